@@ -1,0 +1,3 @@
+#include "driver/engine.h"
+
+int runEngine() { return 0; }

@@ -1,0 +1,18 @@
+#pragma once
+// Pure coordinate notation: "e2e4", and on input an optional promotion letter.
+
+#include "board/position.h"
+#include "movegen/move.h"
+
+constexpr int MoveTextSize = 5;  // four characters and the terminating zero
+
+// Writes the from and to squares only: no promotion letter; castling is the king's move.
+void moveToText(char* text, const MoveEntry& e);
+
+// from, to and promotion from a text (a newline may follow); the empty move
+// (all zero) when it does not parse.
+MoveEntry textToMove(const char* text);
+
+// Fills piece, side, captured and the castling and en-passant marks from the
+// board; the empty move when the from-square is empty. Legality is not tested.
+MoveEntry completeMove(const Position& pos, MoveEntry e);

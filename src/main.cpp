@@ -1,0 +1,3 @@
+#include "driver/engine.h"
+
+int main() { return runEngine(); }

@@ -1,0 +1,16 @@
+#pragma once
+// Full pseudo-legal move generation, in a fixed order: pawns (captures towards
+// the a-file, towards the h-file, en passant, double pushes, single pushes),
+// knights, king with castling, rooks and queens along lines, bishops and
+// queens along diagonals. Castling is listed only when the king's squares are
+// not attacked; other illegal moves are found one ply later by the king
+// capture, which ends generation at once with the capture as the last entry.
+//
+// Every generator writes from `first` on and returns one past its last entry.
+
+#include "board/position.h"
+#include "movegen/move.h"
+
+MoveEntry* generateMoves(const Position& pos, MoveEntry* first);       // for sideToMove
+MoveEntry* generateWhiteMoves(const Position& pos, MoveEntry* first);  // whatever sideToMove says
+MoveEntry* generateBlackMoves(const Position& pos, MoveEntry* first);

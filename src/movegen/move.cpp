@@ -1,0 +1,3 @@
+#include "movegen/move.h"
+
+int kingCaptureFound = 0;

@@ -1,0 +1,103 @@
+#include "fen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "board/tables.h"
+
+namespace {
+
+void place(Position& pos, int square, int code) {
+  const Bitboard mask = squareMask[square];
+  pos.board[square] = static_cast<std::int8_t>(code);
+  switch (code) {
+    case WKING: pos.WhiteKing |= mask; pos.whiteKingSquare = static_cast<std::uint8_t>(square); break;
+    case WQUEEN: pos.WhiteRookQueens |= mask; pos.WhiteBishopQueens |= mask; break;
+    case WROOK: pos.WhiteRookQueens |= mask; break;
+    case WBISHOP: pos.WhiteBishopQueens |= mask; break;
+    case WKNIGHT: pos.WhiteKnights |= mask; break;
+    case WPAWN: pos.WhitePawns |= mask; break;
+    case BKING: pos.BlackKing |= mask; pos.blackKingSquare = static_cast<std::uint8_t>(square); break;
+    case BQUEEN: pos.BlackRookQueens |= mask; pos.BlackBishopQueens |= mask; break;
+    case BROOK: pos.BlackRookQueens |= mask; break;
+    case BBISHOP: pos.BlackBishopQueens |= mask; break;
+    case BKNIGHT: pos.BlackKnights |= mask; break;
+    case BPAWN: pos.BlackPawns |= mask; break;
+    default: break;
+  }
+}
+
+bool fail(std::string& error, const std::string& message) {
+  error = message;
+  return false;
+}
+
+bool parseCounter(const std::string& field, int& value) {
+  if (field.empty() || field.size() > 6) return false;
+  for (char c : field)
+    if (c < '0' || c > '9') return false;
+  value = std::atoi(field.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool parseFen(const std::string& fen, Position& pos, std::string& error) {
+  std::istringstream in(fen);
+  std::string placement, side, castling, ep, halfmove = "0", fullmove = "1", extra;
+  if (!(in >> placement >> side >> castling >> ep)) return fail(error, "a FEN needs at least four fields");
+  in >> halfmove >> fullmove;
+  if (in >> extra) return fail(error, "a FEN has at most six fields");
+
+  std::memset(&pos, 0, sizeof pos);
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return fail(error, "bad rank in the piece placement");
+      --rank, file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return fail(error, "too many squares in a rank");
+    } else {
+      const char* letters = "KQRBNPkqrbnp";
+      const char* found = std::strchr(letters, c);
+      if (!found || c == '\0') return fail(error, std::string("unknown piece letter '") + c + "'");
+      if (file >= 8) return fail(error, "too many squares in a rank");
+      const int index = static_cast<int>(found - letters);
+      place(pos, rank * 8 + file, index < 6 ? index + 1 : -(index - 5));
+      ++file;
+    }
+  }
+  if (rank != 0 || file != 8) return fail(error, "the piece placement does not cover eight ranks");
+  if (popCount(pos.WhiteKing) != 1 || popCount(pos.BlackKing) != 1) return fail(error, "each side needs one king");
+  pos.WhitePieces = pos.WhiteKing | pos.WhitePawns | pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens;
+  pos.BlackPieces = pos.BlackKing | pos.BlackPawns | pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens;
+
+  if (side == "w") pos.sideToMove = White;
+  else if (side == "b") pos.sideToMove = Black;
+  else return fail(error, "the side to move must be w or b");
+
+  if (castling != "-") {
+    for (char c : castling) {
+      switch (c) {
+        case 'K': pos.castleRights |= WhiteShort; break;
+        case 'Q': pos.castleRights |= WhiteLong; break;
+        case 'k': pos.castleRights |= BlackShort; break;
+        case 'q': pos.castleRights |= BlackLong; break;
+        default: return fail(error, "bad castling field");
+      }
+    }
+  }
+
+  if (ep != "-") {
+    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
+      return fail(error, "bad en-passant square");
+    pos.epSquare = static_cast<std::uint8_t>((ep[0] - 'a') + 8 * (ep[1] - '1'));
+  }
+
+  int fullmoves;
+  if (!parseCounter(halfmove, pos.fiftyCounter) || !parseCounter(fullmove, fullmoves))
+    return fail(error, "bad move counters");
+  return true;
+}

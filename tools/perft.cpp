@@ -1,0 +1,72 @@
+// kaisla-perft "<FEN>" <depth>: leaf count of the legal-move tree as this
+// engine sees it (queen promotions only), with a line per root move.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/tables.h"
+#include "driver/notation.h"
+#include "fen.h"
+#include "movegen/generate.h"
+#include "search/state.h"
+
+namespace {
+
+// Every leaf is made and tested; no bulk counting at the last ply.
+long long perft(const Position& pos, int depth, int atPly) {
+  if (depth == 0) return 1;
+  MoveEntry* list = plyMoveLists[atPly];
+  const MoveEntry* end = generateMoves(pos, list);
+  long long nodes = 0;
+  for (const MoveEntry* e = list; e < end; ++e) {
+    Position child = pos;
+    makeMove(child, e->move);
+    if (!inCheck(child, pos.sideToMove)) nodes += perft(child, depth - 1, atPly + 1);
+  }
+  return nodes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: kaisla-perft \"<FEN>\" <depth>\n");
+    return 2;
+  }
+  char* end;
+  const long depth = std::strtol(argv[2], &end, 10);
+  if (*end != '\0' || depth < 1 || depth >= MaxPly) {
+    std::fprintf(stderr, "kaisla-perft: depth must be a number from 1 to %d\n", MaxPly - 1);
+    return 2;
+  }
+  buildTables();
+  Position root;
+  std::string error;
+  if (!parseFen(argv[1], root, error)) {
+    std::fprintf(stderr, "kaisla-perft: malformed FEN: %s\n", error.c_str());
+    return 2;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  MoveEntry* list = plyMoveLists[0];
+  const MoveEntry* listEnd = generateMoves(root, list);
+  long long total = 0;
+  for (const MoveEntry* e = list; e < listEnd; ++e) {
+    Position child = root;
+    makeMove(child, e->move);
+    if (inCheck(child, root.sideToMove)) continue;
+    const long long count = perft(child, static_cast<int>(depth) - 1, 1);
+    char text[MoveTextSize];
+    moveToText(text, *e);
+    std::printf("%s: %lld\n", text, count);
+    total += count;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("\nNodes searched: %lld\n", total);
+  std::fprintf(stderr, "Time: %.3f s\nNodes/second: %.0f\n", seconds, seconds > 0 ? total / seconds : 0.0);
+  return 0;
+}
