@@ -1,44 +1,9 @@
 #include "movegen/generate.h"
 
-#include "board/attacks.h"
 #include "board/sliders.h"
-#include "board/tables.h"
+#include "movegen/sides.h"
 
 namespace {
-
-// Colour-dependent parts of generation.
-template <int Side>
-struct Sides {
-  static constexpr int Sign = Side == White ? 1 : -1;
-  static constexpr int Up = Side == White ? 8 : -8;
-  static Bitboard own(const Position& p) { return Side == White ? p.WhitePieces : p.BlackPieces; }
-  static Bitboard enemy(const Position& p) { return Side == White ? p.BlackPieces : p.WhitePieces; }
-  static Bitboard pawns(const Position& p) { return Side == White ? p.WhitePawns : p.BlackPawns; }
-  static Bitboard knights(const Position& p) { return Side == White ? p.WhiteKnights : p.BlackKnights; }
-  static Bitboard king(const Position& p) { return Side == White ? p.WhiteKing : p.BlackKing; }
-  static Bitboard enemyKing(const Position& p) { return Side == White ? p.BlackKing : p.WhiteKing; }
-  static Bitboard rookQueens(const Position& p) { return Side == White ? p.WhiteRookQueens : p.BlackRookQueens; }
-  static Bitboard bishopQueens(const Position& p) {
-    return Side == White ? p.WhiteBishopQueens : p.BlackBishopQueens;
-  }
-  static Bitboard up(Bitboard b, int n) { return Side == White ? b << n : b >> n; }
-};
-
-inline MoveEntry* add(MoveEntry* out, Move move) {
-  *out = {move, BlankEntry.scoreWord};
-  return out + 1;
-}
-
-template <int Side>
-inline Move word(int from, int to, int piece, int captured) {
-  return encodeMove(Side, from, to, piece, captured);
-}
-
-template <int Side>
-inline MoveEntry* kingCapture(MoveEntry* out, int from, int to, int piece) {
-  kingCaptureFound = 1;
-  return add(out, word<Side>(from, to, piece, -Sides<Side>::Sign * WKING));
-}
 
 template <int Side>
 MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
@@ -47,13 +12,12 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
   const Bitboard pawns = S::pawns(pos);
   const Bitboard enemy = S::enemy(pos);
   const Bitboard empty = ~(pos.WhitePieces | pos.BlackPieces);
-  const Bitboard promotionRank = Side == White ? Rank8 : Rank1;
 
   // The enemy king stands where one of our pawns attacks.
   const int enemyKingSquare = Side == White ? pos.blackKingSquare : pos.whiteKingSquare;
   const Bitboard kingAttackers =
       (Side == White ? blackPawnAttacks : whitePawnAttacks)[enemyKingSquare] & pawns;
-  if (kingAttackers) return kingCapture<Side>(out, lowestBit(kingAttackers), enemyKingSquare, pawn);
+  if (kingAttackers) return addKingCapture<Side>(out, lowestBit(kingAttackers), enemyKingSquare, pawn);
 
   // Captures towards the a-file, then towards the h-file; both shifts are
   // 7 and 9 squares forward for White, 9 and 7 backward for Black.
@@ -65,36 +29,26 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
     for (Bitboard targets = S::up(movers, shift) & enemy; targets; targets = clearLowest(targets)) {
       const int to = lowestBit(targets);
       const int from = to - S::Sign * shift;
-      Move m = word<Side>(from, to, pawn, pos.board[to]);
-      if (squareMask[to] & promotionRank) m |= PromoteQueen;
-      out = add(out, m);
+      Move m = encodeMove(Side, from, to, pawn, pos.board[to]);
+      if (squareMask[to] & S::LastRank) m |= PromoteQueen;
+      out = addEntry(out, m);
     }
   }
 
-  // En passant: the candidate at distance 7 from the target first.
-  if (const int ep = pos.epSquare) {
-    const int near = Side == White ? ep - 7 : ep + 7;
-    const int far = Side == White ? ep - 9 : ep + 9;
-    const bool nearOk = Side == White ? fileOf(ep) != 7 : fileOf(ep) != 0;
-    const bool farOk = Side == White ? fileOf(ep) != 0 : fileOf(ep) != 7;
-    if (nearOk && near >= 0 && near < 64 && pos.board[near] == pawn)
-      out = add(out, word<Side>(near, ep, pawn, -pawn) | EnPassant);
-    if (farOk && far >= 0 && far < 64 && pos.board[far] == pawn)
-      out = add(out, word<Side>(far, ep, pawn, -pawn) | EnPassant);
-  }
+  out = addEnPassant<Side>(pos, out);
 
   // Double pushes, then single pushes.
   const Bitboard single = S::up(pawns, 8) & empty;
   const Bitboard doubles = S::up(single & (Side == White ? Rank3 : Rank6), 8) & empty;
   for (Bitboard targets = doubles; targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
-    out = add(out, word<Side>(to - 2 * S::Up, to, pawn, 0));
+    out = addEntry(out, encodeMove(Side, to - 2 * S::Up, to, pawn, 0));
   }
   for (Bitboard targets = single; targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
-    Move m = word<Side>(to - S::Up, to, pawn, 0);
-    if (squareMask[to] & promotionRank) m |= PromoteQueen;
-    out = add(out, m);
+    Move m = encodeMove(Side, to - S::Up, to, pawn, 0);
+    if (squareMask[to] & S::LastRank) m |= PromoteQueen;
+    out = addEntry(out, m);
   }
   return out;
 }
@@ -104,28 +58,11 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
 template <int Side>
 inline MoveEntry* pieceMoves(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks) {
   using S = Sides<Side>;
-  if (const Bitboard king = attacks & S::enemyKing(pos)) return kingCapture<Side>(out, from, lowestBit(king), piece);
+  if (const Bitboard king = attacks & S::enemyKing(pos)) return addKingCapture<Side>(out, from, lowestBit(king), piece);
   for (Bitboard targets = attacks & ~S::own(pos); targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
-    out = add(out, word<Side>(from, to, piece, pos.board[to]));
+    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
   }
-  return out;
-}
-
-template <int Side>
-MoveEntry* castlingMoves(const Position& pos, MoveEntry* out, int from) {
-  constexpr int enemy = Side == White ? Black : White;
-  constexpr int base = Side == White ? A1 : A8;
-  constexpr int king = Side == White ? WKING : BKING;
-  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if ((pos.castleRights & (Side == White ? WhiteShort : BlackShort)) &&
-      !(occupied & (squareMask[base + 5] | squareMask[base + 6])) && !isAttacked(pos, base + 4, enemy) &&
-      !isAttacked(pos, base + 5, enemy) && !isAttacked(pos, base + 6, enemy))
-    out = add(out, word<Side>(from, base + 6, king, 0) | CastleShort);
-  if ((pos.castleRights & (Side == White ? WhiteLong : BlackLong)) &&
-      !(occupied & (squareMask[base + 1] | squareMask[base + 2] | squareMask[base + 3])) &&
-      !isAttacked(pos, base + 4, enemy) && !isAttacked(pos, base + 3, enemy) && !isAttacked(pos, base + 2, enemy))
-    out = add(out, word<Side>(from, base + 2, king, 0) | CastleLong);
   return out;
 }
 
@@ -147,7 +84,7 @@ MoveEntry* generate(const Position& pos, MoveEntry* out) {
     const int from = lowestBit(king);
     out = pieceMoves<Side>(pos, out, from, S::Sign * WKING, kingAttacks[from]);
     if (kingCaptureFound) return out;
-    out = castlingMoves<Side>(pos, out, from);
+    out = addCastlingMoves<Side>(pos, out, from);
   }
 
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;

@@ -1,0 +1,122 @@
+#include "movegen/tactical.h"
+
+#include "board/sliders.h"
+#include "movegen/sides.h"
+
+namespace {
+
+// Captures of one piece; the king capture ends generation.
+template <int Side>
+inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks) {
+  using C = Sides<Side>;
+  if (const Bitboard king = attacks & C::enemyKing(pos)) return addKingCapture<Side>(out, from, lowestBit(king), piece);
+  for (Bitboard targets = attacks & C::enemy(pos); targets; targets = clearLowest(targets)) {
+    const int to = lowestBit(targets);
+    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
+  }
+  return out;
+}
+
+template <int Side>
+MoveEntry* tactical(const Position& pos, MoveEntry* out) {
+  using C = Sides<Side>;
+  const int pawn = C::Sign * WPAWN;
+  kingCaptureFound = 0;
+
+  for (Bitboard knights = C::knights(pos); knights; knights = clearLowest(knights)) {
+    const int from = lowestBit(knights);
+    out = captures<Side>(pos, out, from, C::Sign * WKNIGHT, knightAttacks[from]);
+    if (kingCaptureFound) return out;
+  }
+
+  const Bitboard* pawnAttacks = Side == White ? whitePawnAttacks : blackPawnAttacks;
+  for (Bitboard pawns = C::pawns(pos); pawns; pawns = clearLowest(pawns)) {
+    const int from = lowestBit(pawns);
+    const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
+    MoveEntry* const before = out;
+    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from]);
+    if (kingCaptureFound) return out;
+    for (MoveEntry* e = before; e < out; ++e) e->move |= promotion;
+  }
+  out = addEnPassant<Side>(pos, out);
+
+  if (const Bitboard king = C::king(pos)) {
+    const int from = lowestBit(king);
+    out = captures<Side>(pos, out, from, C::Sign * WKING, kingAttacks[from]);
+    if (kingCaptureFound) return out;
+  }
+
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  for (Bitboard sliders = C::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
+    const int from = lowestBit(sliders);
+    out = captures<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from));
+    if (kingCaptureFound) return out;
+  }
+  for (Bitboard sliders = C::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
+    const int from = lowestBit(sliders);
+    out = captures<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from));
+    if (kingCaptureFound) return out;
+  }
+
+  for (Bitboard pawns = C::pawns(pos) & C::PromotingRank; pawns; pawns = clearLowest(pawns)) {
+    const int from = lowestBit(pawns);
+    if (pos.board[from + C::Up] == 0) out = addEntry(out, encodeMove(Side, from, from + C::Up, pawn, 0) | PromoteQueen);
+  }
+  return out;
+}
+
+template <int Side>
+inline MoveEntry* quietSteps(MoveEntry* out, int from, int piece, Bitboard targets) {
+  for (; targets; targets = clearLowest(targets)) out = addEntry(out, encodeMove(Side, from, lowestBit(targets), piece, 0));
+  return out;
+}
+
+template <int Side>
+MoveEntry* quiet(const Position& pos, MoveEntry* out) {
+  using C = Sides<Side>;
+  const int pawn = C::Sign * WPAWN;
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  const Bitboard empty = ~occupied;
+
+  for (Bitboard pawns = C::pawns(pos) & ~(C::PromotingRank | C::LastRank); pawns; pawns = clearLowest(pawns)) {
+    const int from = lowestBit(pawns);
+    if (pos.board[from + C::Up] != 0) continue;
+    if ((squareMask[from] & C::DoubleStepRank) && pos.board[from + 2 * C::Up] == 0)
+      out = addEntry(out, encodeMove(Side, from, from + 2 * C::Up, pawn, 0));
+    out = addEntry(out, encodeMove(Side, from, from + C::Up, pawn, 0));
+  }
+
+  for (Bitboard knights = C::knights(pos); knights; knights = clearLowest(knights)) {
+    const int from = lowestBit(knights);
+    out = quietSteps<Side>(out, from, C::Sign * WKNIGHT, knightAttacks[from] & empty);
+  }
+
+  if (const Bitboard king = C::king(pos)) {
+    const int from = lowestBit(king);
+    for (Bitboard targets = kingAttacks[from] & empty; targets; targets = clearLowest(targets)) {
+      const int to = lowestBit(targets);
+      if (!isAttacked(pos, to, C::Enemy)) out = addEntry(out, encodeMove(Side, from, to, C::Sign * WKING, 0));
+    }
+    out = addCastlingMoves<Side>(pos, out, from);
+  }
+
+  for (Bitboard sliders = C::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
+    const int from = lowestBit(sliders);
+    out = quietSteps<Side>(out, from, pos.board[from], rookLookup(occupied, from) & empty);
+  }
+  for (Bitboard sliders = C::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
+    const int from = lowestBit(sliders);
+    out = quietSteps<Side>(out, from, pos.board[from], bishopLookup(occupied, from) & empty);
+  }
+  return out;
+}
+
+}  // namespace
+
+MoveEntry* generateTactical(const Position& pos, MoveEntry* first) {
+  return pos.sideToMove != White ? tactical<Black>(pos, first) : tactical<White>(pos, first);
+}
+
+MoveEntry* generateQuiet(const Position& pos, MoveEntry* first) {
+  return pos.sideToMove != White ? quiet<Black>(pos, first) : quiet<White>(pos, first);
+}
