@@ -12,6 +12,13 @@ Position GameHistory[HistorySize];
 Position threePliesBack;
 char movesPlayed[MovesPlayedSize];
 
+void resetGameSettings() {
+  engineActive = bookAvailable = useBook = true;
+  firstMoveRejected = false;
+  gamePly = 0;
+  movesPlayed[0] = '\0';
+}
+
 void recordPly(const Position& pos) {
   ++gamePly;
   GameHistory[gamePly % HistorySize] = pos;
@@ -25,4 +32,8 @@ bool appendMovePlayed(const char* text) {
   if (used) movesPlayed[used] = ' ';
   std::strcpy(movesPlayed + used + (used ? 1 : 0), text);
   return true;
+}
+
+void recordMoveText(const char* text) {
+  if (!appendMovePlayed(text)) useBook = false;
 }

@@ -18,9 +18,16 @@ extern Position GameHistory[HistorySize];  // position after ply p at entry p % 
 extern Position threePliesBack;            // the game position three plies ago
 extern char movesPlayed[MovesPlayedSize];  // "e2e4 e7e5 ...", the book's key
 
+// Start values of the settings; the records empty (newGame fills GameHistory).
+void resetGameSettings();
+
 // After a ply: gamePly += 1, the position into GameHistory, threePliesBack.
 void recordPly(const Position& pos);
 
 // Appends a move text to movesPlayed with its separating blank; false (and
 // nothing appended) when it does not fit.
 bool appendMovePlayed(const char* text);
+
+// A move of either side into movesPlayed. Once the text is full the book can
+// no longer be keyed by the game, so it is switched off instead.
+void recordMoveText(const char* text);
