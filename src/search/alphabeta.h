@@ -1,0 +1,11 @@
+#pragma once
+// The interior of the search: fixed-depth negamax alpha-beta with
+// principal-variation re-searches, handing over to quiescence at depth 0.
+// Illegal moves are searched like any other; their child reports the king
+// capture.
+
+#include "board/position.h"
+
+// Value of `pos` for the side to move with `depth` plies left, within
+// (alpha, beta); `pos` is changed during the call and restored on return.
+int alphaBeta(Position& pos, int depth, int alpha, int beta);
