@@ -2,21 +2,39 @@
 // The opening book, book.txt: lines of coordinate moves from the start
 // position, keyed by movesPlayed. The first move of a game is a weighted
 // random choice that does not read the file.
+//
+// A line matches when its first characters are the whole of movesPlayed; the
+// first block of consecutive matching lines is chosen from uniformly, and the
+// reply is the word after the matched text. The file is read in pieces of 259
+// characters, each piece taken as a line, and a last line without a newline is
+// never used. Only legal replies are played: a bad book file costs a book move,
+// never an illegal one.
 
 #include <cstdio>
 
 #include "board/position.h"
 #include "movegen/move.h"
 
+constexpr int BookLineSize = 260;   // read buffer: a piece of at most 259 characters and its zero
+constexpr int BookRandomMax = 32767;
+
 extern std::FILE* bookFile;
 
 bool openBook(const char* path);  // false if it cannot be opened
 void closeBook();
 
-// Pseudo-random integers 0 to 32767, seeded once at start-up.
+// Pseudo-random integers 0 to BookRandomMax, seeded once at start-up.
 void seedBookRandom(unsigned seed);
 int bookRandom();
 
-// The book's move for the position reached by movesPlayed, completed from the
-// board; BlankEntry (and useBook off) when the book has nothing to say.
+// The book's move for the position reached by movesPlayed: the generated entry
+// (so a promotion is the queen). BlankEntry, with useBook switched off, when no
+// line fits or the fitting line ends; the empty move {0, 0}, with useBook left
+// on, when the reply is not a legal move of the position.
 MoveEntry bookMove(const Position& pos);
+
+// The generated entry with the from and to squares of `move` if making it
+// leaves the mover's king unattacked; the empty move otherwise (also when the
+// side to move could capture the enemy king). Makes the move on a copy, so it
+// counts as a move made; `ply` is lowered again.
+MoveEntry matchLegalMove(const Position& pos, Move move);
