@@ -1,0 +1,26 @@
+#pragma once
+// The square tables of the evaluation, in centipawns, all indexed by square
+// (a1 = 0). They are constant data, filled at compile time from the diagrams
+// in psqt.cpp.
+
+#include <array>
+#include <cstdint>
+
+#include "board/position.h"
+
+// Material; the king counts nothing.
+constexpr int PawnValue = 100, KnightValue = 315, BishopValue = 325, RookValue = 500, QueenValue = 900;
+
+// [piece code + 6][square]. A Black piece's entry is good for Black: White's
+// table flipped top to bottom, except a knight on h6 (-6) and a king on c8 (1).
+// The empty-square row is all zeros.
+extern const std::array<std::array<std::int8_t, 64>, 13> pieceSquareTable;
+
+// Seen from White: a White pawn on sq reads [sq], a Black pawn [sq ^ 56].
+extern const std::array<std::int8_t, 64> PassedPawnBonus;
+
+// One table for both kings: the edge and the corners are bad in the endgame.
+extern const std::array<std::int8_t, 64> KingEndgameTable;
+
+// The eight squares of each square's file.
+extern const std::array<Bitboard, 64> fileMask;
