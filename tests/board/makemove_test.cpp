@@ -1,0 +1,120 @@
+#include "board/makemove.h"
+
+#include <gtest/gtest.h>
+
+#include "board/board_checks.h"
+#include "driver/notation.h"
+#include "driver/streams.h"
+
+namespace {
+
+class MakeMoveTest : public testing::Test {
+ protected:
+  void SetUp() override { resetEngineState(); }
+};
+
+// The word for a move text on a position, as the notation parser fills it in
+// (a fifth letter chooses the promotion).
+Move moveFor(const Position& pos, const char* text) { return completeMove(pos, textToMove(text)).move; }
+
+struct MakeCase {
+  const char* before;
+  const char* move;
+  const char* after;
+  int castlingBonus;
+};
+
+TEST_F(MakeMoveTest, Examples) {
+  const MakeCase cases[] = {
+      // Pawn steps, the en-passant square and the fifty-move counter.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0},
+      {"4k3/4p3/8/8/8/8/8/4K3 b - - 5 1", "e7e5", "4k3/8/8/4p3/8/8/8/4K3 w - e6 0 2", 0},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "e7e6",
+       "rnbqkbnr/pppp1ppp/4p3/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 0},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 5 1", "g8f6",
+       "rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 6 2", 0},
+      {"4k3/8/3p4/8/4N3/8/8/4K3 w - d6 12 30", "e4d6", "4k3/8/3N4/8/8/8/8/4K3 b - - 0 30", 0},
+      // Castling moves the rook, takes both rights of the side and scores.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1", "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 4 1", 35},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1", "e1c1", "r3k2r/8/8/8/8/8/8/2KR3R b kq - 4 1", 10},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 1", "e8g8", "r4rk1/8/8/8/8/8/8/R3K2R w KQ - 4 2", -35},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 1", "e8c8", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 4 2", -10},
+      // Rights lost by a king or rook move, and by a move ending on a corner.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2", "r3k2r/8/8/8/8/8/4K3/R6R b kq - 1 1", 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a5", "r3k2r/8/8/R7/8/8/8/4K2R b Kkq - 1 1", 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h5", "r3k3/8/8/7r/8/8/8/R3K2R w KQq - 1 2", 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", "r3k2R/8/8/8/8/8/8/R3K3 b Qq - 0 1", 0},
+      {"r3k2r/6B1/8/8/8/8/8/R3K2R w KQkq - 0 1", "g7h8", "r3k2B/8/8/8/8/8/8/R3K2R b KQq - 0 1", 0},
+      // Promotions of every kind, with and without a capture.
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 7 1", "a7a8q", "Q3k3/8/8/8/8/8/8/4K3 b - - 0 1", 0},
+      {"r3k1r1/5P2/8/8/8/8/8/4K3 w - - 9 1", "f7g8n", "r3k1N1/8/8/8/8/8/8/4K3 b - - 0 1", 0},
+      {"4k3/8/8/8/8/8/1p6/R3K2R b KQ - 0 1", "b2a1b", "4k3/8/8/8/8/8/8/b3K2R w K - 0 2", 0},
+      {"4k3/8/8/8/8/8/6p1/4K3 b - - 0 1", "g2g1r", "4k3/8/8/8/8/8/8/4K1r1 w - - 0 2", 0},
+      // En passant removes the pawn behind the target square.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1", 0},
+      {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3", "4k3/8/8/8/8/4p3/8/4K3 w - - 0 2", 0},
+      // A captured queen leaves both slider sets.
+      {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", "d1d5", "4k3/8/8/3Q4/8/8/8/4K3 b - - 0 1", 0},
+  };
+  for (const MakeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " " + c.move);
+    Position pos = positionFromFen(c.before);
+    Position expected = positionFromFen(c.after);
+    expected.castlingBonus = c.castlingBonus;
+    const int plyBefore = ply, nodeBefore = node, countdownBefore = nodeCountdown;
+    makeMove(pos, moveFor(pos, c.move));
+    EXPECT_TRUE(sameRecord(pos, expected));
+    EXPECT_EQ(boardDisagreement(pos), "");
+    EXPECT_EQ(pos.castlingBonus, c.castlingBonus);
+    EXPECT_EQ(ply, plyBefore + 1);
+    EXPECT_EQ(node, nodeBefore + 1);
+    EXPECT_EQ(nodeCountdown, countdownBefore - 1);
+  }
+}
+
+TEST_F(MakeMoveTest, NullMoveIsLoggedAndMade) {
+  ProtocolStreams streams;
+  Position pos = positionFromFen("r3k2r/8/8/8/4P3/8/8/R3K2R b KQkq e3 4 1");
+  makeMove(pos, 0);  // the all-zero word: a1 to a1, no piece
+  EXPECT_TRUE(sameRecord(pos, positionFromFen("r3k2r/8/8/8/4P3/8/8/R3K2R w Kkq - 5 1")))
+      << "the rook stays, a1's right goes, the side flips";
+  const std::string text = "\n------------------\nSiirr\xE4n nollasiirron!\n---------------\n";
+  EXPECT_EQ(streams.log(), text);
+  makeMove(pos, encodeMove(White, E1, E1, WKING, 0));
+  EXPECT_EQ(pos.board[E1], WKING);
+  EXPECT_EQ(pos.whiteKingSquare, E1);
+  EXPECT_EQ(streams.log(), text + text);
+}
+
+// Every generated move of positions from random games keeps board and
+// bitboards in agreement and follows the counter rules.
+TEST_F(MakeMoveTest, InvariantsHoldAfterEveryGeneratedMove) {
+  static MoveList list;
+  int made = 0;
+  for (const Position& pos : randomGamePositions(3, 2500)) {
+    const MoveEntry* end = generateMoves(pos, list);
+    if (kingCaptureFound) continue;
+    for (const MoveEntry* e = list; e < end; ++e) {
+      Position child = pos;
+      makeMove(child, e->move);
+      --ply;
+      ++made;
+      const Move m = e->move;
+      const int piece = movePiece(m), from = moveFrom(m), to = moveTo(m);
+      const std::string why = boardDisagreement(child);
+      ASSERT_EQ(why, "") << moveText(m) << " from\n" << boardDisagreement(pos);
+      ASSERT_EQ(child.sideToMove, 1 - pos.sideToMove);
+      ASSERT_EQ(child.board[from], 0) << moveText(m);
+      ASSERT_EQ(child.board[to], movePromotion(m) ? piece / WPAWN * 2 : piece) << moveText(m);
+      const bool doubleStep = (piece == WPAWN || piece == BPAWN) && std::abs(to - from) == 16;
+      ASSERT_EQ(child.epSquare, doubleStep ? (from + to) / 2 : 0) << moveText(m);
+      const bool reset = moveCaptured(m) != 0 || piece == WPAWN || piece == BPAWN;
+      ASSERT_EQ(child.fiftyCounter, reset ? 0 : pos.fiftyCounter + 1) << moveText(m);
+      ASSERT_EQ(child.castleRights & ~pos.castleRights, 0) << "rights never come back";
+    }
+  }
+  EXPECT_GT(made, 50000);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "board/position.h"
+
+#include <gtest/gtest.h>
+
+#include "board/board_checks.h"
+#include "driver/game.h"
+#include "driver/notation.h"
+
+namespace {
+
+class PositionTest : public testing::Test {
+ protected:
+  void SetUp() override { resetEngineState(); }
+};
+
+TEST_F(PositionTest, NewGameGivesTheInitialPosition) {
+  Position pos = positionFromFen("8/8/8/3k4/8/8/8/4K3 b - - 37 80");
+  GameHistory[42] = pos;
+  firstMoveRejected = true;
+  newGame(pos);
+  EXPECT_EQ(boardDisagreement(pos), "");
+  EXPECT_TRUE(sameRecord(pos, positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")));
+  EXPECT_EQ(pos.castleRights, 15);
+  EXPECT_EQ(pos.fiftyCounter, 0);
+  EXPECT_EQ(pos.castlingBonus, 0);
+  EXPECT_FALSE(firstMoveRejected);
+  for (const Position& entry : GameHistory) EXPECT_TRUE(sameRecord(entry, pos));
+}
+
+TEST_F(PositionTest, InitialBoardArray) {
+  Position pos{};
+  setInitialBoard(pos);
+  const std::int8_t backRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
+  for (int file = 0; file < 8; ++file) {
+    EXPECT_EQ(pos.board[A1 + file], backRank[file]);
+    EXPECT_EQ(pos.board[A2 + file], WPAWN);
+    EXPECT_EQ(pos.board[A7 + file], BPAWN);
+    EXPECT_EQ(pos.board[A8 + file], -backRank[file]);
+    for (int rank = 2; rank < 6; ++rank) EXPECT_EQ(pos.board[rank * 8 + file], 0);
+  }
+  EXPECT_EQ(pos.WhitePieces, 0u) << "only the board array is written";
+}
+
+TEST_F(PositionTest, ClearKeepsKingSquaresAndFiftyCounter) {
+  Position pos = positionFromFen("r3k2r/8/8/3pP3/8/8/8/R2K3R w kq d6 23 40");
+  pos.castlingBonus = -35;
+  clearPosition(pos);
+  Position empty{};
+  empty.whiteKingSquare = D1;
+  empty.blackKingSquare = E8;
+  empty.fiftyCounter = 23;
+  EXPECT_TRUE(sameRecord(pos, empty));
+}
+
+TEST_F(PositionTest, CopyTakesAMoveBack) {
+  Position pos = positionFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  for (Move move : legalMoves(pos)) {
+    const Position saved = pos;
+    makeMove(pos, move);
+    --ply;
+    EXPECT_FALSE(sameRecord(pos, saved));
+    pos = saved;
+    EXPECT_TRUE(sameRecord(pos, saved)) << moveText(move);
+  }
+}
+
+TEST_F(PositionTest, QueenLivesInBothSliderSets) {
+  const Position pos = positionFromFen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+  EXPECT_EQ(pos.WhiteRookQueens, squareMask[D1]);
+  EXPECT_EQ(pos.WhiteBishopQueens, squareMask[D1]);
+  EXPECT_EQ(pos.WhiteRookQueens & ~pos.WhiteBishopQueens, 0u) << "no rooks";
+  EXPECT_EQ(pos.WhiteBishopQueens & ~pos.WhiteRookQueens, 0u) << "no bishops";
+}
+
+}  // namespace
