@@ -7,7 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "board/board_checks.h"
+#include "board/gameend.h"
 #include "board/tables.h"
+#include "eval/psqt.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -151,6 +154,7 @@ TEST(Evaluate, KingShelter) {
       {"6k1/8/8/8/8/8/5PP1/6K1 w - - 0 1", 0},     // nothing on the h-file
       {"6k1/8/8/8/8/5P1P/5PP1/6K1 w - - 0 1", 0},  // two on the f-file
       {"6k1/8/8/8/8/8/PPP2PP1/6K1 w - - 0 1", 0},  // the g1 king looks at f, g, h only
+      {"6k1/8/8/8/8/8/5PPP/5PK1 w - - 0 1", 0},    // four around it (one set up on f1)
       {"6k1/8/8/8/8/8/PPP5/1K6 w - - 0 1", 65},
       {"6k1/8/8/8/8/8/PPP5/2K5 w - - 0 1", 40},  // a2 is out of reach but counts for the file
       {"6k1/8/8/8/8/8/PP1P4/2K5 w - - 0 1", 0},
@@ -225,6 +229,115 @@ TEST(Evaluate, KnownColourDifferences) {
   for (const Pair& p : pairs) {
     EXPECT_EQ(evaluate(positionFromFen(p.fen)), p.value) << p.fen;
     EXPECT_EQ(evaluate(positionFromFen(mirrorFen(p.fen))), p.mirrorValue) << mirrorFen(p.fen);
+  }
+}
+
+// The evaluation read square by square off the board array, with no bit
+// tricks: the fast version must agree with it everywhere.
+int evaluateOnBoard(const Position& pos) {
+  if (drawByRule(pos)) return 0;
+  const int sign = pos.sideToMove == White ? 1 : -1;
+  int kings[2] = {0, 0};
+  for (int square = 0; square < 64; ++square)
+    if (std::abs(pos.board[square]) == WKING) ++kings[pos.board[square] < 0];
+  if (!kings[pos.sideToMove]) return -20000;
+  if (!kings[1 - pos.sideToMove]) return 20000;
+
+  static constexpr int values[7] = {0, 0, 900, 500, 325, 315, 100};
+  int material[2] = {0, 0}, placement[2] = {0, 0};
+  int pawnsOnFile[2][8] = {}, heavyOnFile[2][8] = {}, heavyOnRank[2][8] = {};
+  for (int square = 0; square < 64; ++square) {
+    const int code = pos.board[square];
+    if (!code) continue;
+    const int colour = code < 0, kind = std::abs(code);
+    material[colour] += values[kind];
+    placement[colour] += pieceSquareTable[code + 6][square];
+    if (kind == WPAWN) ++pawnsOnFile[colour][fileOf(square)];
+    if (kind == WROOK || kind == WQUEEN) ++heavyOnFile[colour][fileOf(square)], ++heavyOnRank[colour][rankOf(square)];
+  }
+  const int w = material[0], b = material[1];
+  int score = (w - b) + (placement[0] - placement[1]) + 50 * ((w + 100) / (b + 100)) - 50 + pos.castlingBonus;
+
+  int heavy = 0;
+  for (int square = 0; square < 64; ++square) {
+    const int code = pos.board[square], file = fileOf(square);
+    if (std::abs(code) != WROOK && std::abs(code) != WQUEEN) continue;
+    const int colour = code < 0, way = colour ? -1 : 1;
+    if (!pawnsOnFile[0][file] && !pawnsOnFile[1][file]) heavy += way * (heavyOnFile[colour][file] >= 2 ? 30 : 10);
+    if (!pawnsOnFile[colour][file]) heavy += way * 6;
+  }
+  if (heavyOnRank[0][6] >= 2) heavy += 30;
+  if (heavyOnRank[1][1] >= 2) heavy -= 30;
+  EXPECT_EQ(heavyPieceFiles(pos), heavy);
+  score += heavy;
+
+  if (pos.board[D2] == WPAWN && pos.board[D3] > 0) score -= 10;
+  if (pos.board[E2] == WPAWN && pos.board[E3] > 0) score -= 10;
+  if (pos.board[D7] == BPAWN && pos.board[D6] < 0) score += 10;
+  if (pos.board[E7] == BPAWN && pos.board[E6] < 0) score += 10;
+
+  int pawnCount[2] = {0, 0};
+  for (int file = 0; file < 8; ++file) pawnCount[0] += pawnsOnFile[0][file], pawnCount[1] += pawnsOnFile[1][file];
+  if (pawnCount[0] && pawnCount[1] && w + b >= 3000) {
+    if (pos.board[D4] == WPAWN && pos.board[E4] == WPAWN) score += 12;
+    if (pos.board[D5] == BPAWN && pos.board[E5] == BPAWN) score -= 12;
+    int shelter[2] = {0, 0};
+    for (int colour = 0; colour < 2; ++colour) {
+      const int king = colour ? pos.blackKingSquare : pos.whiteKingSquare, back = colour ? 56 : 0;
+      const int pawn = colour ? BPAWN : WPAWN;
+      int n = 0;
+      for (int square = 0; square < 64; ++square)
+        if (pos.board[square] == pawn && std::abs(rankOf(square) - rankOf(king)) <= 1 &&
+            std::abs(fileOf(square) - fileOf(king)) <= 1)
+          ++n;
+      auto oneEach = [&](int first) {
+        return pawnsOnFile[colour][first] == 1 && pawnsOnFile[colour][first + 1] == 1 &&
+               pawnsOnFile[colour][first + 2] == 1;
+      };
+      if (king == back + 1 || king == back + 2 || king == back + 6)
+        shelter[colour] = n == 3 ? 65 : n == 2 && oneEach(king == back + 6 ? 5 : 0) ? 40 : 0;
+      else if (king == back || king == back + 7)
+        shelter[colour] = n ? 40 : 0;
+    }
+    EXPECT_EQ(kingShelter(pos), shelter[0] - shelter[1]);
+    score += shelter[0] - shelter[1];
+  } else {
+    score += KingEndgameTable[pos.blackKingSquare] - KingEndgameTable[pos.whiteKingSquare];
+  }
+
+  int structure = 0;
+  for (int colour = 0; colour < 2; ++colour)
+    for (int file = 0; file < 8; ++file)
+      if (pawnsOnFile[colour][file] >= 2) {
+        structure += colour ? 18 : -18;
+        break;
+      }
+  for (int file = 0; file < 8; ++file)
+    for (int colour = 0; colour < 2; ++colour) {
+      const bool left = file > 0 && pawnsOnFile[colour][file - 1], right = file < 7 && pawnsOnFile[colour][file + 1];
+      if (pawnsOnFile[colour][file] && !left && !right) structure += colour ? 20 : -20;
+    }
+  for (int square = 0; square < 64; ++square) {
+    if (pos.board[square] == WPAWN && !(whitePassedPawnMask[square] & pos.BlackPawns))
+      structure += PassedPawnBonus[square];
+    if (pos.board[square] == BPAWN && !(blackPassedPawnMask[square] & pos.WhitePawns))
+      structure -= PassedPawnBonus[square ^ 56];
+  }
+  EXPECT_EQ(pawnStructure(pos), structure);
+  score += structure;
+  return sign * score;
+}
+
+TEST(Evaluate, AgreesWithSquareBySquareReading) {
+  resetEngineState();
+  for (const Position& pos : randomGamePositions(23, 3000)) {
+    ASSERT_EQ(evaluate(pos), evaluateOnBoard(pos)) << boardDisagreement(pos);
+  }
+  std::mt19937 rng(29);
+  for (int i = 0; i < 5000; ++i) {
+    Position pos = randomPlacement(rng, 4 + i % 28);
+    pos.castlingBonus = static_cast<int>(rng() % 91) - 45;
+    ASSERT_EQ(evaluate(pos), evaluateOnBoard(pos)) << i;
   }
 }
 
