@@ -21,16 +21,20 @@ int alphaBeta(Position& pos, int depth, int alpha, int beta) {
   if (stopSearch) return 0;
   if (depth == 0) return quiesce(pos, alpha, beta);
 
-  // Step 4-5. Generate and order; the king capture means the last move was illegal.
+  // Step 4-5. Generate and score; the king capture means the last move was
+  // illegal. The moves are sorted lazily, one selection step per move tried.
   MoveEntry* const first = plyMoveLists[here];
   MoveEntry* const end = generateMoves(pos, first);
   if (kingCaptureFound) return ScoreBound - here;
-  orderMoves(pos, first, end - 1);
+  MoveEntry* const last = end - 1;
+  const bool ordered = last > first;  // a single move keeps its unscored entry
+  if (ordered) scoreMoves(pos, first, last);
 
   // Step 6. The moves: the first with the whole window, the rest with a null
   // window first and again with the open window when they beat the best.
   int best = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
+    if (ordered && e < last) selectBest(e, last);
     makeMove(pos, e->move);
     if (nodeCountdown <= 0) checkClock();
     int value = -alphaBeta(pos, depth - 1, -bound, -best);

@@ -33,8 +33,7 @@ int captureScore(const Position& pos, Move move) {
   return KindValue[kindOf(captured)] - defended / 10;
 }
 
-void orderMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
-  if (last <= first) return;
+void scoreMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
   const int* history = pos.sideToMove == White ? historyWhite : historyBlack;
   const Move pvMove = pvTable[0][ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
@@ -50,12 +49,12 @@ void orderMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
     if (sameMove(m, pvMove)) score = PvMoveScore;
     setScore(*e, score);
   }
-  for (MoveEntry* i = first; i < last; ++i) {
-    MoveEntry* best = i;
-    for (MoveEntry* j = i + 1; j <= last; ++j)
-      if (entryScore(*j) > entryScore(*best)) best = j;
-    if (best != i) std::swap(*best, *i);
-  }
+}
+
+void orderMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
+  if (last <= first) return;
+  scoreMoves(pos, first, last);
+  for (MoveEntry* i = first; i < last; ++i) selectBest(i, last);
 }
 
 void orderCaptures(const Position& pos, MoveEntry* first, MoveEntry* last) {

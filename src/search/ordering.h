@@ -26,6 +26,22 @@ int captureScore(const Position& pos, Move move);
 
 // Score and sort the inclusive segment [first, last], best first.
 void orderMoves(const Position& pos, MoveEntry* first, MoveEntry* last);     // selection sort, not stable
+
+// orderMoves in two halves, so a search can sort lazily: the scores, then one
+// selection step at a time just before each move is tried. A node that cuts
+// off early never pays for sorting the rest, and the moves it tries come in
+// exactly the order of the full sort.
+void scoreMoves(const Position& pos, MoveEntry* first, MoveEntry* last);
+inline void selectBest(MoveEntry* at, MoveEntry* last) {
+  MoveEntry* best = at;
+  for (MoveEntry* j = at + 1; j <= last; ++j)
+    if (entryScore(*j) > entryScore(*best)) best = j;  // the earliest of equals stays
+  if (best != at) {
+    const MoveEntry swapped = *best;
+    *best = *at;
+    *at = swapped;
+  }
+}
 void orderCaptures(const Position& pos, MoveEntry* first, MoveEntry* last);  // insertion sort, stable
 
 // A beta cut-off by `e` at a node with `depth` left (position as before the move).
