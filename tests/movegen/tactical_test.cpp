@@ -51,9 +51,8 @@ TEST(Tactical, PawnOnSeventhTakesAndPushesAsQueenInTacticalOnly) {
   }
   EXPECT_EQ(moveCaptured(findMove(list, end, "g7h8")->move), BKNIGHT);
   EXPECT_EQ(moveCaptured(findMove(list, end, "g7g8")->move), 0);
-  for (const MoveEntry* e = list; e < end; ++e) {
-    if (moveFrom(e->move) != G7) EXPECT_EQ(movePromotion(e->move), 0) << moveText(e->move);
-  }
+  for (const MoveEntry* e = list; e < end; ++e)
+    EXPECT_TRUE(moveFrom(e->move) == G7 || movePromotion(e->move) == 0) << moveText(e->move);
 
   const Texts quiet = quietTexts(pos);
   EXPECT_TRUE(std::none_of(quiet.begin(), quiet.end(), [](const std::string& t) { return t.starts_with("g7"); }));
