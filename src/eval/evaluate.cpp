@@ -29,6 +29,22 @@ inline unsigned filesOf(Bitboard set) {
   return static_cast<unsigned>(set & 0xFF);
 }
 
+// The squares ahead of the pawns (towards rank 1 for Black's, towards rank 8
+// for White's), on their own and the neighbouring files.
+inline Bitboard frontSpans(Bitboard pawns, bool north) {
+  Bitboard span = north ? pawns << 8 : pawns >> 8;
+  if (north) {
+    span |= span << 8;
+    span |= span << 16;
+    span |= span << 32;
+  } else {
+    span |= span >> 8;
+    span |= span >> 16;
+    span |= span >> 32;
+  }
+  return span | (span << 1 & ~FileA) | (span >> 1 & ~FileH);
+}
+
 // Each of the three files from `firstFile` up holds exactly one of the pawns.
 inline bool oneEachOnThreeFiles(Bitboard pawns, int firstFile) {
   for (int file = firstFile; file < firstFile + 3; ++file)
@@ -93,15 +109,14 @@ int pawnStructure(const Position& pos) {
   score -= 20 * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
   score += 20 * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
 
-  // Passed.
-  for (Bitboard set = white; set; set = clearLowest(set)) {
-    const int square = __builtin_ctzll(set);
-    if (!(whitePassedPawnMask[square] & black)) score += PassedPawnBonus[square];
-  }
-  for (Bitboard set = black; set; set = clearLowest(set)) {
-    const int square = __builtin_ctzll(set);
-    if (!(blackPassedPawnMask[square] & white)) score -= PassedPawnBonus[square ^ 56];
-  }
+  // Passed: a pawn is stopped by an enemy pawn ahead of it on its own or a
+  // neighbouring file, up to its seventh rank. That is the passed-pawn masks
+  // of all the pawns at once; pawns on the first and last ranks, whose masks
+  // are empty, have no bonus either way.
+  for (Bitboard set = white & ~frontSpans(black & ~Rank8, false); set; set = clearLowest(set))
+    score += PassedPawnBonus[__builtin_ctzll(set)];
+  for (Bitboard set = black & ~frontSpans(white & ~Rank1, true); set; set = clearLowest(set))
+    score -= PassedPawnBonus[__builtin_ctzll(set) ^ 56];
   return score;
 }
 
