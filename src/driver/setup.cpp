@@ -88,16 +88,19 @@ void recomputeColourSets(Position& pos) {
 void dropStrandedCastleRights(Position& pos) {
   struct Right {
     std::uint8_t bit;
-    int kingSquare, king, rookSquare, rook;
+    Bitboard Position::*kings;
+    int kingSquare, rookSquare, rook;
   };
   static constexpr Right rights[] = {
-      {WhiteShort, E1, WKING, H1, WROOK},
-      {WhiteLong, E1, WKING, A1, WROOK},
-      {BlackShort, E8, BKING, H8, BROOK},
-      {BlackLong, E8, BKING, A8, BROOK},
+      {WhiteShort, &Position::WhiteKing, E1, H1, WROOK},
+      {WhiteLong, &Position::WhiteKing, E1, A1, WROOK},
+      {BlackShort, &Position::BlackKing, E8, H8, BROOK},
+      {BlackLong, &Position::BlackKing, E8, A8, BROOK},
   };
+  // The generator castles whichever king the side has, so a second king
+  // elsewhere would castle from its own square.
   for (const Right& r : rights)
-    if (pos.board[r.kingSquare] != r.king || pos.board[r.rookSquare] != r.rook)
+    if (pos.*r.kings != squareMask[r.kingSquare] || pos.board[r.rookSquare] != r.rook)
       pos.castleRights &= static_cast<std::uint8_t>(~r.bit);
 }
 

@@ -15,8 +15,9 @@ void placePiece(Position& pos, int square, int code);
 // WhitePieces and BlackPieces as the union of each colour's piece bitboards.
 void recomputeColourSets(Position& pos);
 
-// Keeps a castling right only while the king stands on e1 / e8 and the rook of
-// that right on its corner; otherwise castling would conjure a rook.
+// Keeps a castling right only while the side's one king stands on e1 / e8 and
+// the rook of that right on its corner; otherwise castling would conjure a
+// rook, or move a king from elsewhere.
 void dropStrandedCastleRights(Position& pos);
 
 // Edit mode, after "edit": reads and logs lines until ".", places and removes

@@ -129,8 +129,8 @@ TEST(BoardStringSetUp, OddCharactersMeanEmptyWhiteNone) {
   EXPECT_EQ(pos.whiteKingSquare, E8);
   EXPECT_EQ(pos.BlackKing, 0u);
   EXPECT_EQ(pos.sideToMove, White);
-  // White long unreadable; black without its king on e8.
-  EXPECT_EQ(pos.castleRights, WhiteShort);
+  // White long unreadable, White short taken by the second king, Black without a king.
+  EXPECT_EQ(pos.castleRights, 0);
 }
 
 TEST(BoardStringSetUp, EnPassantDigitNeedsAPawnThatJustPassed) {
@@ -179,6 +179,14 @@ TEST(BoardStringSetUp, CastlingRightsNeedKingAndRookAtHome) {
     setupFromBoardString(pos, line.c_str());
     EXPECT_EQ(pos.castleRights, c.rights);
   }
+
+  // A second king of a side, wherever it stands, takes that side's rights:
+  // the generator would castle it from its own square.
+  std::string line = boardStringOf(positionFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+  line[A1] = 'K';
+  Position pos = startPosition();
+  setupFromBoardString(pos, line.c_str());
+  EXPECT_EQ(pos.castleRights, BlackShort | BlackLong);
 }
 
 }  // namespace
