@@ -52,6 +52,28 @@ TEST_F(Interpreter, ARejectedFirstMoveHoldsBackGoWhiteAndBlack) {
   EXPECT_EQ(io.output(), "Illegal move: ping 1\n\nSTM=0\n");
 }
 
+TEST_F(Interpreter, WhiteAndBlackSetTheSideToMove) {
+  struct Case {
+    const char* script;
+    int side;
+  };
+  const Case cases[] = {
+      {"black\n", Black},
+      {"black\nwhite\n", White},
+      {"xyz\nblack\n", White},                // held back after a rejected first move
+      {"xyz\nnew\nblack\n", Black},          // until "new"
+      {"force\ne2e4\nxyz\nwhite\n", White},  // a rejection after the first ply holds nothing back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    resetEngineState();
+    newGame(pos);
+    ProtocolStreams io(c.script);
+    EXPECT_EQ(interpretCommands(pos), 1);
+    EXPECT_EQ(pos.sideToMove, c.side);
+  }
+}
+
 TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresOnly) {
   pos = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
   ProtocolStreams io("force\ne1e2\nwhite\ne7e8n\n");
