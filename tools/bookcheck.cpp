@@ -48,24 +48,30 @@ void report(std::size_t index, const char* format, ...) {
 bool isFile(char c) { return c >= 'a' && c <= 'h'; }
 bool isRank(char c) { return c >= '1' && c <= '8'; }
 
-// A readable rendering of one character for the messages.
-std::string showCharacter(unsigned char c) {
-  char text[8];
-  if (c >= 0x21 && c < 0x7F) std::snprintf(text, sizeof text, "'%c'", c);
-  else std::snprintf(text, sizeof text, "0x%02X", c);
+// A word as it can be printed: bytes outside plain ASCII as \xNN.
+std::string printable(const std::string& word) {
+  std::string text;
+  for (const char c : word) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
   return text;
 }
 
 // Moves between single blanks, nothing else: the key the reader compares with
-// is written exactly so.
+// is written exactly so (four characters a move, a promotion without its letter).
 void checkForm(std::size_t index, BookLine& line) {
   const std::string& text = line.text;
   if (text.empty()) return report(index, "empty line");
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c != ' ' && !isFile(static_cast<char>(c)) && !isRank(static_cast<char>(c)))
-      return report(index, "character %s at column %zu is not part of a move", showCharacter(c).c_str(), i + 1);
-  }
+  const std::size_t carriageReturn = text.find('\r');
+  if (carriageReturn != std::string::npos)
+    return report(index, "carriage return at column %zu: lines must end with a plain newline", carriageReturn + 1);
   std::size_t start = 0;
   for (int number = 1;; ++number) {
     std::size_t end = text.find(' ', start);
@@ -75,7 +81,7 @@ void checkForm(std::size_t index, BookLine& line) {
       return report(index, "column %zu: moves must be separated by single blanks, with none at either end", start + 1);
     if (word.size() != MovesTextLength || !isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) ||
         !isRank(word[3]))
-      return report(index, "move %d \"%s\" is not a four-character coordinate move", number, word.c_str());
+      return report(index, "move %d \"%s\" is not a four-character coordinate move", number, printable(word).c_str());
     line.moves.push_back(word);
     if (end == text.size()) break;
     start = end + 1;
