@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "board/gameend.h"
 #include "driver/game.h"
 #include "driver/streams.h"
 #include "driver/timecontrol.h"
@@ -125,7 +126,12 @@ TEST_F(Interpreter, NewGameKeepsOnlyTheClock) {
   EXPECT_EQ(interpretCommands(pos), 1);
   Position start;
   newGame(start);
-  EXPECT_EQ(0, std::memcmp(&pos, &start, sizeof pos));
+  EXPECT_EQ(0, std::memcmp(pos.board, start.board, sizeof pos.board));
+  EXPECT_TRUE(samePosition(pos, start));
+  EXPECT_EQ(pos.WhitePieces | pos.BlackPieces, start.WhitePieces | start.BlackPieces);
+  EXPECT_EQ(pos.whiteKingSquare, E1);
+  EXPECT_EQ(pos.blackKingSquare, E8);
+  EXPECT_EQ(pos.fiftyCounter, 0);
   EXPECT_EQ(gamePly, 0);
   EXPECT_STREQ(movesPlayed, "");
   EXPECT_TRUE(engineActive);
