@@ -29,3 +29,15 @@ test-sanitize:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+.PHONY: match soak
+
+# kaisla against Fairy-Max under the real xboard (installed when missing):
+# 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
+match:
+	@BUILD=$(BUILD) scripts/match.sh 10 fairymax
+
+# 100 fast games (40 moves in 20 seconds) against Fairy-Max under xboard:
+# crashes, illegal moves, time forfeits and hangs must all stay at 0.
+soak:
+	@BUILD=$(BUILD) TC=0:20 scripts/match.sh 100 fairymax
