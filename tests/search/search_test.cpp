@@ -1,0 +1,383 @@
+// Quiescence, alpha-beta and the root: the edge cases that decide values
+// (stand pat, the capture margin, single captures, mate and stalemate without
+// a legal move) and the root's trivial cases, clock stop and thinking line.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/gameend.h"
+#include "board/makemove.h"
+#include "driver/console.h"
+#include "driver/game.h"
+#include "driver/log.h"
+#include "driver/timecontrol.h"
+#include "eval/evaluate.h"
+#include "movegen/generate.h"
+#include "search/alphabeta.h"
+#include "search/ordering.h"
+#include "search/quiesce.h"
+#include "search/root.h"
+#include "search/state.h"
+#include "support/fixtures.h"
+
+namespace {
+
+// A clock that stands at 0 for its first `jumpAfter` readings and then
+// jumps far past any budget.
+long clockReadings = 0;
+long jumpAfter = LONG_MAX;
+long jumpingClock() { return ++clockReadings > jumpAfter ? 1000000000L : 0; }
+
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+class Search : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetEngineState();
+    resetSearchTables();
+    turnStart = clockMillis();
+    centisecondsPerMove = INT_MAX;  // the clock out of play
+    outputStream = output_ = std::tmpfile();
+    closeLog();
+    logFile = std::tmpfile();
+  }
+  void TearDown() override {
+    outputStream = stdout;
+    std::fclose(output_);
+    closeLog();
+    clockSource = monotonicMillis;
+    maxSearchDepth = MaxDepth;
+    ply = 0;
+  }
+
+  std::string output() const { return contents(output_); }
+
+  // A fresh game at `pos` (no history, no repetition) and one root search.
+  MoveEntry searchFrom(Position pos, int depth) {
+    clearHistory();
+    threePliesBack = GameHistory[0] = pos;
+    gamePly = 0;
+    node = 0;
+    maxSearchDepth = depth;
+    return searchRoot(pos);
+  }
+
+  std::FILE* output_ = nullptr;
+};
+
+// The text of the first legal move in generation order.
+std::string firstLegalMove(const Position& pos) {
+  MoveList moves;
+  const MoveEntry* end = generateMoves(pos, moves);
+  for (const MoveEntry* e = moves; e < end; ++e) {
+    Position next = pos;
+    makeMove(next, e->move);
+    --ply;
+    if (!inCheck(next, pos.sideToMove)) return moveText(e->move);
+  }
+  return "";
+}
+
+// Positions shared by several tests.
+// White is mated: the rook on e1 checks and both captures (Nxb3, axb5) ignore it.
+const char* const MatedWithCaptures = "4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 w - - 0 1";
+// White is stalemated: the knight on g2 is pinned, and its two captures are illegal.
+const char* const StalematedWithCaptures = "b1k5/8/8/8/5p2/4p1p1/4n1N1/7K w - - 0 1";
+
+// Quiescence
+
+TEST_F(Search, QuiescenceStandsPatAtBetaEvenInCheck) {
+  // White is in check from the queen on d2 and could take it.
+  for (const char* fen : {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
+    Position pos = positionFromFen(fen);
+    const int stand = evaluate(pos);
+    EXPECT_EQ(quiesce(pos, stand - 100, stand), stand) << fen;
+    EXPECT_EQ(node, 0) << fen;
+  }
+}
+
+TEST_F(Search, QuiescenceWithoutTacticalMoveReturnsTheStaticValue) {
+  // The second position is in check from the knight on f3, which nothing can take.
+  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1"}) {
+    Position pos = positionFromFen(fen);
+    EXPECT_EQ(quiesce(pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
+    EXPECT_EQ(node, 0) << fen;
+  }
+}
+
+TEST_F(Search, QuiescenceTriesCapturesOnlyWhenTheBestClearsAlphaByTwenty) {
+  // bxc4 takes an unguarded knight (315), Rxa7 a pawn (100).
+  Position pos = positionFromFen("1n2k3/p7/8/8/2n5/1P6/8/R3K3 w - - 0 1");
+  const int stand = evaluate(pos);
+  for (int alpha : {500, 296}) {
+    node = 0;
+    EXPECT_EQ(quiesce(pos, alpha, ScoreBound - 1), stand) << alpha;
+    EXPECT_EQ(node, 0) << "nothing tried at alpha " << alpha;
+  }
+  for (int alpha : {295, -100}) {
+    node = 0;
+    quiesce(pos, alpha, ScoreBound - 1);
+    EXPECT_GT(node, 0) << "captures searched at alpha " << alpha;
+  }
+}
+
+TEST_F(Search, QuiescencePlaysASingleCaptureWhateverItCosts) {
+  // Qxd5 is the only capture and exd5 the only answer.
+  Position pos = positionFromFen("6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1");
+  const int stand = evaluate(pos);
+  Position after = positionFromFen("6k1/pp6/8/3p4/8/8/PP6/4K3 w - - 0 2");
+  const int value = quiesce(pos, -ScoreBound, ScoreBound);
+  EXPECT_EQ(value, evaluate(after));
+  EXPECT_LT(value, stand - 500);
+  EXPECT_EQ(node, 2);
+}
+
+TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
+  struct Case {
+    const char* fen;
+    int alpha;
+    int expected;  // with the search at ply 4
+  };
+  const Case cases[] = {
+      {MatedWithCaptures, -ScoreBound, 4 - ScoreBound},
+      {StalematedWithCaptures, -ScoreBound, 0},
+      // A single illegal capture: the same answers, and alpha when a quiet move is legal.
+      {"4r1k1/5ppp/8/8/P7/1p6/5PPP/N3r1K1 w - - 0 1", -ScoreBound, 4 - ScoreBound},
+      {"b1k5/8/8/8/8/4p1p1/4n1N1/7K w - - 0 1", -ScoreBound, 0},
+      {"b1k5/8/8/8/8/4p3/6N1/7K w - - 0 1", -20000, -20000},
+      // Two illegal captures and a legal king step.
+      {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -20000, -20000},
+  };
+  for (const Case& c : cases) {
+    Position pos = positionFromFen(c.fen);
+    const Position before = pos;
+    ply = 4;
+    EXPECT_EQ(quiesce(pos, c.alpha, ScoreBound - 1), c.expected) << c.fen;
+    EXPECT_EQ(ply, 4) << c.fen;
+    EXPECT_TRUE(samePosition(pos, before)) << c.fen;
+  }
+}
+
+// Alpha-beta
+
+TEST_F(Search, AlphaBetaAtDepthZeroIsQuiescence) {
+  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                          "6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1", MatedWithCaptures}) {
+    Position pos = positionFromFen(fen);
+    node = 0;
+    const int expected = quiesce(pos, -ScoreBound, ScoreBound);
+    const int quiescenceNodes = node;
+    node = 0;
+    EXPECT_EQ(alphaBeta(pos, 0, -ScoreBound, ScoreBound), expected) << fen;
+    EXPECT_EQ(node, quiescenceNodes) << fen;
+  }
+}
+
+TEST_F(Search, AlphaBetaWithoutLegalMoveReturnsMateOrStalemate) {
+  for (int depth : {1, 2, 3}) {
+    Position mated = positionFromFen(MatedWithCaptures);
+    ply = 2;
+    EXPECT_EQ(alphaBeta(mated, depth, -ScoreBound, ScoreBound), 2 - ScoreBound) << depth;
+    Position stalemated = positionFromFen(StalematedWithCaptures);
+    ply = 2;
+    EXPECT_EQ(alphaBeta(stalemated, depth, -ScoreBound, ScoreBound), 0) << depth;
+    // Black to move could take the checking rook's victim: White's last move was illegal.
+    Position kingEnPrise = positionFromFen("4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 b - - 0 1");
+    ply = 2;
+    EXPECT_EQ(alphaBeta(kingEnPrise, depth, -ScoreBound, ScoreBound), ScoreBound - 2) << depth;
+  }
+}
+
+TEST_F(Search, QuietCutoffFeedsHistoryAndKillersButACaptureDoesNot) {
+  // With beta far below any real value the first move ordered cuts off: a2a4
+  // from the initial position (quiet), Nxd5 taking the queen (a capture).
+  Position start = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_GE(alphaBeta(start, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(historyWhite[A2 * 64 + A4], 9);
+  EXPECT_EQ(moveText(killerPrimary[0].move), "a2a4");
+
+  clearHistory();
+  resetSearchTables();
+  Position capture = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
+  EXPECT_GE(alphaBeta(capture, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(historyWhite[C3 * 64 + D5], 0);
+  EXPECT_EQ(killerPrimary[0].move, BlankEntry.move);
+}
+
+// Root
+
+TEST_F(Search, RootPlaysASingleLegalMoveWithoutThinking) {
+  const MoveEntry best = searchFrom(positionFromFen("k7/8/8/8/8/8/7P/r6K w - - 0 1"), MaxDepth);
+  EXPECT_EQ(moveText(best.move), "h1g2");
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(Search, RootPlaysTheLastMateInOneOfTheList) {
+  // Ra8 and Rb8 both mate; the b2 rook's moves come later in the list.
+  const MoveEntry best = searchFrom(positionFromFen("6k1/5ppp/8/8/8/8/1R6/R5K1 w - - 0 1"), MaxDepth);
+  EXPECT_EQ(moveText(best.move), "b2b8");
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(Search, RootHasNoMoveWhenMatedOrWhenTheKingCanBeTaken) {
+  for (const char* fen : {MatedWithCaptures, StalematedWithCaptures, "4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 b - - 0 1"}) {
+    EXPECT_EQ(searchFrom(positionFromFen(fen), MaxDepth).move, BlankEntry.move) << fen;
+  }
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(Search, RootStopsDeepeningAtAFoundMate) {
+  // Kb6 and Rh8 mate in two.
+  const MoveEntry best = searchFrom(positionFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1"), 12);
+  EXPECT_GT(entryScore(best), MateFound);
+  const std::vector<std::string> thinking = lines(output());
+  ASSERT_FALSE(thinking.empty());
+  EXPECT_LE(thinking.size(), 4u) << output();
+  EXPECT_EQ(thinking.back().rfind(std::to_string(thinking.size() + 1) + " " + std::to_string(entryScore(best)) + " 0 ", 0), 0u)
+      << output();
+}
+
+TEST_F(Search, ClockStopReturnsThePreviousIterationsMove) {
+  const Position pos = positionFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  clockSource = jumpingClock;
+  turnStart = 0;
+  centisecondsPerMove = 1000;
+
+  // Uninterrupted runs to depths 3 and 4 count the clock readings.
+  clockReadings = 0;
+  const MoveEntry third = searchFrom(pos, 3);
+  const long readingsToThird = clockReadings;
+  const std::vector<std::string> thirdLines = lines(output());
+  ASSERT_EQ(thirdLines.size(), 2u);
+  clockReadings = 0;
+  searchFrom(pos, 4);
+  const long readingsToFourth = clockReadings;
+  ASSERT_GE(readingsToFourth - readingsToThird, 2) << "depth 4 must poll the clock";
+
+  // The clock runs out halfway through depth 4.
+  std::fclose(output_);
+  outputStream = output_ = std::tmpfile();
+  clockReadings = 0;
+  jumpAfter = readingsToThird + (readingsToFourth - readingsToThird) / 2;
+  const MoveEntry best = searchFrom(pos, MaxDepth);
+  jumpAfter = LONG_MAX;
+  EXPECT_EQ(moveText(best.move), moveText(third.move));
+  EXPECT_EQ(entryScore(best), entryScore(third));
+  const std::vector<std::string> thinking = lines(output());
+  ASSERT_EQ(thinking.size(), 3u) << output();
+  EXPECT_EQ(thinking[0], thirdLines[0]);
+  EXPECT_EQ(thinking[1], thirdLines[1]);
+  EXPECT_EQ(thinking[2].rfind("4 " + std::to_string(entryScore(third)) + " 0 ", 0), 0u) << thinking[2];
+}
+
+TEST_F(Search, ClockStopDuringDepthTwoFallsBackOnTheFirstLegalMove) {
+  // The first move listed, bxa3, leaves the king to the bishop on e5; the
+  // queens make depth 2 long enough to reach the first clock poll.
+  const Position pos = positionFromFen("rq2k2r/pp1q1ppp/2nq1n2/4b3/2B1P1QQ/n4NQ1/1P1B1PPP/K2RR3 w kq - 0 1");
+  MoveList moves;
+  generateMoves(pos, moves);
+  ASSERT_EQ(moveText(moves[0].move), "b2a3");
+  const std::string fallback = firstLegalMove(pos);
+  ASSERT_NE(fallback, "b2a3");
+
+  clockSource = jumpingClock;
+  turnStart = 0;
+  centisecondsPerMove = 1000;
+  clockReadings = 0;
+  jumpAfter = 0;
+  const MoveEntry best = searchFrom(pos, MaxDepth);
+  jumpAfter = LONG_MAX;
+  EXPECT_EQ(moveText(best.move), fallback);
+  const std::vector<std::string> thinking = lines(output());
+  ASSERT_EQ(thinking.size(), 1u) << output();
+  EXPECT_EQ(thinking[0].rfind("2 ", 0), 0u) << thinking[0];
+}
+
+TEST_F(Search, RootMoveBackToTheGamePositionOfFourPliesBeforeIsADraw) {
+  // Black, a queen down, can undo the knight moves of the last three plies
+  // (Nf3 Nf6 Ng1): Nf6-g8 brings back the position after White's last reply
+  // but one, and is worth 0 in every iteration.
+  const Position fourBack = positionFromFen("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  const Position root = positionFromFen("rnb1kb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 3 2");
+
+  clearHistory();
+  Position pos = root;
+  threePliesBack = fourBack;
+  GameHistory[0] = fourBack;
+  gamePly = 3;
+  node = 0;
+  maxSearchDepth = 4;
+  const MoveEntry best = searchRoot(pos);
+  EXPECT_EQ(moveText(best.move), "f6g8");
+  EXPECT_EQ(entryScore(best), 0);
+  EXPECT_TRUE(best.move & DrawMark);
+  const std::vector<std::string> thinking = lines(output());
+  ASSERT_EQ(thinking.size(), 3u);
+  for (const std::string& line : thinking) EXPECT_EQ(line.substr(1, 3), " 0 ") << line;
+
+  // Without that history the same move is just a retreat.
+  const MoveEntry plain = searchFrom(root, 4);
+  EXPECT_LT(entryScore(plain), -500);
+}
+
+TEST_F(Search, ThinkingLineFormatOnOutputAndLog) {
+  const Position pos = positionFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  const MoveEntry best = searchFrom(pos, 4);
+  const std::string text = output();
+  EXPECT_EQ(contents(logFile), text);
+  const std::vector<std::string> thinking = lines(text);
+  ASSERT_EQ(thinking.size(), 3u) << text;
+  const std::regex format("(\\d+) (-?\\d+) 0 (\\d+) ((?:[a-h][1-8][a-h][1-8] )+)");
+  int lastNodes = 0;
+  for (std::size_t i = 0; i < thinking.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(thinking[i], m, format)) << "[" << thinking[i] << "]";
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 2);
+    EXPECT_GT(std::stoi(m[3]), lastNodes);
+    lastNodes = std::stoi(m[3]);
+    if (i + 1 == thinking.size()) {
+      EXPECT_EQ(std::stoi(m[2]), entryScore(best));
+      EXPECT_EQ(m[4].str().substr(0, 5), moveText(best.move) + " ");
+    }
+  }
+  EXPECT_EQ(text.back(), '\n');
+
+  // The principal variation is a line of legal moves from the root.
+  std::istringstream variation(thinking.back().substr(thinking.back().find_first_of("abcdefgh")));
+  Position line = pos;
+  for (std::string move; variation >> move;) {
+    MoveList moves;
+    const MoveEntry* end = generateMoves(line, moves);
+    const MoveEntry* found = nullptr;
+    for (const MoveEntry* e = moves; e < end; ++e)
+      if (moveText(e->move) == move) found = e;
+    ASSERT_NE(found, nullptr) << move << " in " << thinking.back();
+    const int mover = line.sideToMove;
+    makeMove(line, found->move);
+    --ply;
+    ASSERT_FALSE(inCheck(line, mover)) << move << " in " << thinking.back();
+  }
+}
+
+}  // namespace
