@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr std::size_t MovesTextLength = 4;
+constexpr std::size_t MoveTextLength = 4;
 
 struct BookLine {
-  std::string text;                 // without its newline
-  std::vector<std::string> moves;   // filled when the text is well formed
+  std::string text;                // without its newline
+  std::vector<std::string> moves;  // filled when the text is well formed
   bool wellFormed = false;
 };
 
@@ -79,7 +79,7 @@ void checkForm(std::size_t index, BookLine& line) {
     const std::string word = text.substr(start, end - start);
     if (word.empty())
       return report(index, "column %zu: moves must be separated by single blanks, with none at either end", start + 1);
-    if (word.size() != MovesTextLength || !isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) ||
+    if (word.size() != MoveTextLength || !isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) ||
         !isRank(word[3]))
       return report(index, "move %d \"%s\" is not a four-character coordinate move", number, printable(word).c_str());
     line.moves.push_back(word);
@@ -111,15 +111,15 @@ bool beginsWith(const std::string& text, const std::string& key) { return text.c
 void checkReachable(std::size_t index, const std::vector<BookLine>& lines) {
   const BookLine& line = lines[index];
   for (std::size_t j = 1; j < line.moves.size(); ++j) {
-    const std::string key = line.text.substr(0, j * (MovesTextLength + 1) - 1);
+    const std::string key = line.text.substr(0, j * (MoveTextLength + 1) - 1);
     std::size_t first = 0;
     while (!beginsWith(lines[first].text, key)) ++first;
     for (std::size_t k = first + 1; k < index; ++k) {
       if (beginsWith(lines[k].text, key)) continue;
       if (k == first + 1)
-        return report(index, "never chosen after \"%s\": the first block of lines beginning so is line %zu alone",
+        return report(index, "never chosen after \"%s\": the first block of lines beginning with those moves is line %zu alone",
                       key.c_str(), first + 1);
-      return report(index, "never chosen after \"%s\": the first block of lines beginning so is lines %zu-%zu",
+      return report(index, "never chosen after \"%s\": the first block of lines beginning with those moves is lines %zu-%zu",
                     key.c_str(), first + 1, k);
     }
   }
