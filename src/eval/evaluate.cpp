@@ -1,23 +1,54 @@
 #include "eval/evaluate.h"
 
+#include <bit>
+
 #include "board/gameend.h"
 #include "board/tables.h"
 #include "eval/psqt.h"
 
+// The evaluation runs at nearly every node, in positions the branch predictor
+// has never seen, so the sums avoid loops over pieces: pawn sets are summed by
+// bit planes, other pieces two at a time, and the file terms are counted on
+// bitboards of whole files. Every sum equals the plain square-by-square one.
+
 namespace {
 
-constexpr int KingMissing = 20000;  // a side without its king has lost
+constexpr int KingMissing = 20000;        // a side without its king has lost
 constexpr int MiddlegameMaterial = 3000;  // W + B from here up, with pawns on both sides
 
-using SquareTable = std::array<std::int8_t, 64>;
+using PieceTable = std::array<std::int8_t, PastLastSquare + 1>;
 
 constexpr Bitboard bit(int square) { return 1ull << square; }
 
-// The table's entries summed over a set of squares: the same sum as a pass
-// over the board array, touching only the occupied squares.
-inline int sumOver(Bitboard set, const SquareTable& table) {
+// The table's entries summed over a set. Two pieces of a kind are the common
+// case and need no branch: an empty set scans to the zero entry past the
+// last square. A third piece of a kind (a promotion) goes round the loop.
+inline int sumOver(Bitboard set, const PieceTable& table) {
+  int sum = table[std::countr_zero(set)];
+  set = clearLowest(set);
+  sum += table[std::countr_zero(set)];
+  for (set = clearLowest(set); set; set = clearLowest(set)) sum += table[std::countr_zero(set)];
+  return sum;
+}
+
+// A pawn table summed over a set, by its bit planes.
+inline int sumOverPlanes(Bitboard set, const BitPlanes& planes) {
+  return popCount(set & planes.plane[0]) + 2 * popCount(set & planes.plane[1]) +
+         4 * popCount(set & planes.plane[2]) + 8 * popCount(set & planes.plane[3]) - planes.offset * popCount(set);
+}
+
+// A set summed a rank at a time over ranks 2 to 7, from White's side or
+// from Black's (whose rank index r reads row 7 - r). The passed-pawn bonus
+// is zero on the first and last ranks.
+inline int rankSumsWhite(Bitboard set, const RankSums& sums) {
   int sum = 0;
-  for (; set; set = clearLowest(set)) sum += table[__builtin_ctzll(set)];
+  for (int rank = 1; rank < 7; ++rank) sum += sums[rank][static_cast<std::uint8_t>(set >> (8 * rank))];
+  return sum;
+}
+
+inline int rankSumsBlack(Bitboard set, const RankSums& sums) {
+  int sum = 0;
+  for (int rank = 1; rank < 7; ++rank) sum += sums[7 - rank][static_cast<std::uint8_t>(set >> (8 * rank))];
   return sum;
 }
 
@@ -27,6 +58,19 @@ inline unsigned filesOf(Bitboard set) {
   set |= set >> 16;
   set |= set >> 8;
   return static_cast<unsigned>(set & 0xFF);
+}
+
+// The whole files named by the bits of `files`.
+inline Bitboard spreadFiles(unsigned files) { return static_cast<Bitboard>(files & 0xFF) * FileA; }
+
+// Bit f set when file f holds two or more squares of the set: some square
+// has another one below it.
+inline unsigned filesHoldingTwo(Bitboard set) {
+  Bitboard above = set << 8;
+  above |= above << 8;
+  above |= above << 16;
+  above |= above << 32;
+  return filesOf(set & above);
 }
 
 // The squares ahead of the pawns (towards rank 1 for Black's, towards rank 8
@@ -43,6 +87,15 @@ inline Bitboard frontSpans(Bitboard pawns, bool north) {
     span |= span >> 32;
   }
   return span | (span << 1 & ~FileA) | (span >> 1 & ~FileH);
+}
+
+// One side's heavy pieces, seen from that side: 10 on an open file, 20 more
+// when it shares that file with another of its own, 6 with no pawn of its own
+// on the file, and 30 once for two on the enemy's second rank.
+inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, unsigned openFiles, Bitboard seventhRank) {
+  return 10 * popCount(heavy & spreadFiles(openFiles)) +
+         20 * popCount(heavy & spreadFiles(openFiles & filesHoldingTwo(heavy))) +
+         6 * popCount(heavy & ~spreadFiles(ownPawnFiles)) + (popCount(heavy & seventhRank) >= 2 ? 30 : 0);
 }
 
 // Each of the three files from `firstFile` up holds exactly one of the pawns.
@@ -65,40 +118,15 @@ inline int shelter(Bitboard pawns, int king, int a, int b, int c, int g, int h) 
   return 0;
 }
 
-}  // namespace
-
-int heavyPieceFiles(const Position& pos) {
-  const Bitboard pawns = pos.WhitePawns | pos.BlackPawns;
-  int score = 0;
-  for (Bitboard set = pos.WhiteRookQueens; set; set = clearLowest(set)) {
-    const Bitboard file = fileMask[__builtin_ctzll(set)];
-    if (!(pawns & file)) {
-      score += 10;
-      if (popCount(pos.WhiteRookQueens & file) >= 2) score += 20;
-    }
-    if (!(pos.WhitePawns & file)) score += 6;
-  }
-  if (popCount(pos.WhiteRookQueens & Rank7) >= 2) score += 30;
-  for (Bitboard set = pos.BlackRookQueens; set; set = clearLowest(set)) {
-    const Bitboard file = fileMask[__builtin_ctzll(set)];
-    if (!(pawns & file)) {
-      score -= 10;
-      if (popCount(pos.BlackRookQueens & file) >= 2) score -= 20;
-    }
-    if (!(pos.BlackPawns & file)) score -= 6;
-  }
-  if (popCount(pos.BlackRookQueens & Rank2) >= 2) score -= 30;
-  return score;
+// The file terms, given the files holding White's and Black's pawns.
+inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
+  const unsigned openFiles = ~(whiteFiles | blackFiles) & 0xFF;
+  return heavyPieces(pos.WhiteRookQueens, whiteFiles, openFiles, Rank7) -
+         heavyPieces(pos.BlackRookQueens, blackFiles, openFiles, Rank2);
 }
 
-int kingShelter(const Position& pos) {
-  return shelter(pos.WhitePawns, pos.whiteKingSquare, A1, B1, C1, G1, H1) -
-         shelter(pos.BlackPawns, pos.blackKingSquare, A8, B8, C8, G8, H8);
-}
-
-int pawnStructure(const Position& pos) {
+inline int pawnStructureTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
   const Bitboard white = pos.WhitePawns, black = pos.BlackPawns;
-  const unsigned whiteFiles = filesOf(white), blackFiles = filesOf(black);
   int score = 0;
 
   // Doubled: more pawns than files holding them.
@@ -109,15 +137,30 @@ int pawnStructure(const Position& pos) {
   score -= 20 * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
   score += 20 * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
 
-  // Passed: a pawn is stopped by an enemy pawn ahead of it on its own or a
-  // neighbouring file, up to its seventh rank. That is the passed-pawn masks
-  // of all the pawns at once; pawns on the first and last ranks, whose masks
-  // are empty, have no bonus either way.
-  for (Bitboard set = white & ~frontSpans(black & ~Rank8, false); set; set = clearLowest(set))
-    score += PassedPawnBonus[__builtin_ctzll(set)];
-  for (Bitboard set = black & ~frontSpans(white & ~Rank1, true); set; set = clearLowest(set))
-    score -= PassedPawnBonus[__builtin_ctzll(set) ^ 56];
+  // Passed: no enemy pawn ahead on its own or a neighbouring file, up to its
+  // seventh rank (the passed-pawn masks of all the pawns at once). Pawns on
+  // the first and last ranks, whose masks are empty, have no bonus either way.
+  // Most positions have none.
+  const Bitboard whitePassed = white & ~frontSpans(black & ~Rank8, false);
+  const Bitboard blackPassed = black & ~frontSpans(white & ~Rank1, true);
+  if (whitePassed) score += rankSumsWhite(whitePassed, passedRankBonus);
+  if (blackPassed) score -= rankSumsBlack(blackPassed, passedRankBonus);
   return score;
+}
+
+}  // namespace
+
+int heavyPieceFiles(const Position& pos) {
+  return heavyPieceTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
+}
+
+int kingShelter(const Position& pos) {
+  return shelter(pos.WhitePawns, pos.whiteKingSquare, A1, B1, C1, G1, H1) -
+         shelter(pos.BlackPawns, pos.blackKingSquare, A8, B8, C8, G8, H8);
+}
+
+int pawnStructure(const Position& pos) {
+  return pawnStructureTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
 }
 
 int evaluate(const Position& pos) {
@@ -126,10 +169,11 @@ int evaluate(const Position& pos) {
 
   // Step 2. A missing king.
   const bool whiteToMove = pos.sideToMove == White;
-  if (!(whiteToMove ? pos.WhiteKing : pos.BlackKing)) return -KingMissing;
-  if (!(whiteToMove ? pos.BlackKing : pos.WhiteKing)) return KingMissing;
+  if (!pos.WhiteKing || !pos.BlackKing)
+    return (whiteToMove ? pos.WhiteKing : pos.BlackKing) ? KingMissing : -KingMissing;
 
-  // Step 3. Material and piece-square values; queens stand in both slider sets.
+  // Step 3. Material and piece-square values; queens stand in both slider
+  // sets, and the kings are found by their square fields.
   const Bitboard whiteQueens = pos.WhiteRookQueens & pos.WhiteBishopQueens;
   const Bitboard whiteRooks = pos.WhiteRookQueens & ~whiteQueens;
   const Bitboard whiteBishops = pos.WhiteBishopQueens & ~whiteQueens;
@@ -144,26 +188,28 @@ int evaluate(const Position& pos) {
                             BishopValue * popCount(blackBishops) + RookValue * popCount(blackRooks) +
                             QueenValue * popCount(blackQueens);
 
-  const int whitePosition = sumOver(pos.WhitePawns, pieceSquareTable[6 + WPAWN]) +
+  const int whitePosition = sumOverPlanes(pos.WhitePawns, whitePawnPlanes) +
                             sumOver(pos.WhiteKnights, pieceSquareTable[6 + WKNIGHT]) +
                             sumOver(whiteBishops, pieceSquareTable[6 + WBISHOP]) +
                             sumOver(whiteRooks, pieceSquareTable[6 + WROOK]) +
                             sumOver(whiteQueens, pieceSquareTable[6 + WQUEEN]) +
-                            sumOver(pos.WhiteKing, pieceSquareTable[6 + WKING]);
-  const int blackPosition = sumOver(pos.BlackPawns, pieceSquareTable[6 + BPAWN]) +
+                            pieceSquareTable[6 + WKING][pos.whiteKingSquare];
+  const int blackPosition = sumOverPlanes(pos.BlackPawns, blackPawnPlanes) +
                             sumOver(pos.BlackKnights, pieceSquareTable[6 + BKNIGHT]) +
                             sumOver(blackBishops, pieceSquareTable[6 + BBISHOP]) +
                             sumOver(blackRooks, pieceSquareTable[6 + BROOK]) +
                             sumOver(blackQueens, pieceSquareTable[6 + BQUEEN]) +
-                            sumOver(pos.BlackKing, pieceSquareTable[6 + BKING]);
+                            pieceSquareTable[6 + BKING][pos.blackKingSquare];
 
   // Step 4. The material ratio, 50 * ((W + 100) / (B + 100)) - 50, favours
   // White only: it is -50 whenever White has less. The two common quotients
-  // are settled without dividing.
+  // are settled without dividing (and without a branch on who is ahead).
   const int whiteShare = whiteMaterial + 100, blackShare = blackMaterial + 100;
-  const int ratio = whiteShare < blackShare ? -50 : whiteShare < 2 * blackShare ? 0 : 50 * (whiteShare / blackShare) - 50;
+  int ratio = whiteShare < blackShare ? -50 : 0;
+  if (whiteShare >= 2 * blackShare) ratio = 50 * (whiteShare / blackShare) - 50;
+  const unsigned whitePawnFiles = filesOf(pos.WhitePawns), blackPawnFiles = filesOf(pos.BlackPawns);
   int score = (whiteMaterial - blackMaterial) + (whitePosition - blackPosition) + ratio + pos.castlingBonus +
-              heavyPieceFiles(pos);
+              heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
   // Step 5. Centre pawns blocked by their own pieces.
   if ((pos.WhitePawns & bit(D2)) && (pos.WhitePieces & bit(D3))) score -= 10;
@@ -183,7 +229,7 @@ int evaluate(const Position& pos) {
   }
 
   // Step 7. Pawn structure.
-  score += pawnStructure(pos);
+  score += pawnStructureTerm(pos, whitePawnFiles, blackPawnFiles);
 
   return whiteToMove ? score : -score;
 }

@@ -105,17 +105,49 @@ constexpr Table forWhite(const Table& diagram) {
   return t;
 }
 
-constexpr std::array<Table, 13> buildPieceSquareTable() {
-  std::array<Table, 13> t{};
+using PaddedTable = std::array<std::int8_t, PastLastSquare + 1>;
+
+constexpr PaddedTable padded(const Table& table) {
+  PaddedTable t{};
+  for (int sq = 0; sq < 64; ++sq) t[sq] = table[sq];
+  return t;
+}
+
+constexpr std::array<PaddedTable, 13> buildPieceSquareTable() {
+  std::array<PaddedTable, 13> t{};
   const Table* diagrams[7] = {nullptr, &KingDiagram, &QueenDiagram, &RookDiagram,
                               &BishopDiagram, &KnightDiagram, &PawnDiagram};
   for (int kind = 1; kind <= 6; ++kind) {
-    t[6 + kind] = forWhite(*diagrams[kind]);
-    t[6 - kind] = *diagrams[kind];
+    t[6 + kind] = padded(forWhite(*diagrams[kind]));
+    t[6 - kind] = padded(*diagrams[kind]);
   }
   t[6 + BKNIGHT][H6] = -6;
   t[6 + BKING][C8] = 1;
   return t;
+}
+
+constexpr RankSums buildRankSums(const Table& table) {
+  RankSums t{};
+  for (int rank = 0; rank < 8; ++rank)
+    for (int files = 0; files < 256; ++files) {
+      int sum = 0;
+      for (int file = 0; file < 8; ++file)
+        if (files >> file & 1) sum += table[rank * 8 + file];
+      t[rank][files] = static_cast<std::int16_t>(sum);
+    }
+  return t;
+}
+
+constexpr BitPlanes buildBitPlanes(const PaddedTable& table) {
+  BitPlanes planes{};
+  for (int sq = 0; sq < 64; ++sq) planes.offset = table[sq] < -planes.offset ? -table[sq] : planes.offset;
+  for (int sq = 0; sq < 64; ++sq) {
+    const int biased = table[sq] + planes.offset;
+    if (biased >= 16) throw "table too wide for four planes";
+    for (int b = 0; b < 4; ++b)
+      if (biased >> b & 1) planes.plane[b] |= 1ull << sq;
+  }
+  return planes;
 }
 
 constexpr std::array<Bitboard, 64> buildFileMask() {
@@ -126,12 +158,17 @@ constexpr std::array<Bitboard, 64> buildFileMask() {
 
 }  // namespace
 
-constexpr std::array<Table, 13> pieceSquareTable = buildPieceSquareTable();
+constexpr std::array<PaddedTable, 13> pieceSquareTable = buildPieceSquareTable();
 constexpr Table PassedPawnBonus = forWhite(PassedPawnDiagram);
 constexpr Table KingEndgameTable = forWhite(KingEndgameDiagram);
+constexpr BitPlanes whitePawnPlanes = buildBitPlanes(pieceSquareTable[6 + WPAWN]);
+constexpr BitPlanes blackPawnPlanes = buildBitPlanes(pieceSquareTable[6 + BPAWN]);
+constexpr RankSums passedRankBonus = buildRankSums(PassedPawnBonus);
 constexpr std::array<Bitboard, 64> fileMask = buildFileMask();
 
 static_assert(pieceSquareTable[6 + BKNIGHT][H3] == -5 && pieceSquareTable[6 + WKNIGHT][H3] == -5);
 static_assert(pieceSquareTable[6 + WBISHOP][F1] == -7 && pieceSquareTable[6 + BBISHOP][F8] == -7);
 static_assert(pieceSquareTable[6 + WKING][C1] == 2 && pieceSquareTable[6 + WPAWN][E4] == 4);
+static_assert(whitePawnPlanes.offset == 5 && blackPawnPlanes.offset == 5);
+static_assert(passedRankBonus[5][0xFF] == 2 * (27 + 30 + 32 + 35));
 static_assert(KingEndgameTable[C7] == 40 && KingEndgameTable[C2] == 35);
