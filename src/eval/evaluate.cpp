@@ -173,7 +173,7 @@ int evaluate(const Position& pos) {
     return (whiteToMove ? pos.WhiteKing : pos.BlackKing) ? KingMissing : -KingMissing;
 
   // Step 3. Material and piece-square values; queens stand in both slider
-  // sets, and the kings are found by their square fields.
+  // sets. (A set-up position may hold two kings of a colour: both count.)
   const Bitboard whiteQueens = pos.WhiteRookQueens & pos.WhiteBishopQueens;
   const Bitboard whiteRooks = pos.WhiteRookQueens & ~whiteQueens;
   const Bitboard whiteBishops = pos.WhiteBishopQueens & ~whiteQueens;
@@ -193,13 +193,13 @@ int evaluate(const Position& pos) {
                             sumOver(whiteBishops, pieceSquareTable[6 + WBISHOP]) +
                             sumOver(whiteRooks, pieceSquareTable[6 + WROOK]) +
                             sumOver(whiteQueens, pieceSquareTable[6 + WQUEEN]) +
-                            pieceSquareTable[6 + WKING][pos.whiteKingSquare];
+                            sumOver(pos.WhiteKing, pieceSquareTable[6 + WKING]);
   const int blackPosition = sumOverPlanes(pos.BlackPawns, blackPawnPlanes) +
                             sumOver(pos.BlackKnights, pieceSquareTable[6 + BKNIGHT]) +
                             sumOver(blackBishops, pieceSquareTable[6 + BBISHOP]) +
                             sumOver(blackRooks, pieceSquareTable[6 + BROOK]) +
                             sumOver(blackQueens, pieceSquareTable[6 + BQUEEN]) +
-                            pieceSquareTable[6 + BKING][pos.blackKingSquare];
+                            sumOver(pos.BlackKing, pieceSquareTable[6 + BKING]);
 
   // Step 4. The material ratio, 50 * ((W + 100) / (B + 100)) - 50, favours
   // White only: it is -50 whenever White has less. The two common quotients

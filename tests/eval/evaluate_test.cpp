@@ -109,6 +109,15 @@ TEST(Evaluate, MissingKings) {
   EXPECT_EQ(evaluate(withoutKing(withoutKing(blackToMove, White), Black)), -20000);
 }
 
+// Edit mode can set up a second king of a colour; its square value counts.
+TEST(Evaluate, SecondKingFromSetUp) {
+  Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  pos.board[A3] = WKING;
+  pos.WhiteKing |= squareMask[A3];
+  pos.WhitePieces |= squareMask[A3];
+  EXPECT_EQ(evaluate(pos), -8);
+}
+
 TEST(Evaluate, PhaseBoundary) {
   const Case cases[] = {
       // Queen and six pawns each, W + B = 3000: middlegame, the g1 king's
