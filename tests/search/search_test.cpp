@@ -179,6 +179,24 @@ TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
   }
 }
 
+TEST_F(Search, QuiescenceNoticesDeepNodesAndStandsPatAtTheLastPly) {
+  // Two captures, searched at any depth of the tree: the first child is the
+  // first node past ply 35.
+  Position pos = positionFromFen("1n2k3/p7/8/8/2n5/1P6/8/R3K3 w - - 0 1");
+  ply = DeepQuiescence;
+  node = 7;
+  quiesce(pos, -ScoreBound, ScoreBound);
+  EXPECT_EQ(output().find("Quie, ply=35"), std::string::npos) << output();
+  EXPECT_NE(output().find("Quie, ply=36, node=8\n"), std::string::npos) << output();
+
+  // The per-ply tables end here: nothing is generated.
+  ply = MaxPly - 1;
+  node = 0;
+  EXPECT_EQ(quiesce(pos, -ScoreBound, ScoreBound), evaluate(pos));
+  EXPECT_EQ(node, 0);
+  EXPECT_EQ(ply, MaxPly - 1);
+}
+
 // Alpha-beta
 
 TEST_F(Search, AlphaBetaAtDepthZeroIsQuiescence) {
