@@ -43,9 +43,10 @@ MoveEntry chooseEngineMove(Position& pos) {
 
 // Steps 6 to 17 of a pass of the game loop: choose, make, record, announce.
 void playEngineMove(Position& pos) {
-  // Step 6. The move. None at all happens only when the side to move could
-  // take the enemy king (an illegal move before, or such a set-up): the engine
-  // then plays nothing and waits in force mode.
+  // Step 6. The move. The search finds none only when the side to move could
+  // take the enemy king (after an illegal move, or in such a set-up; mate and
+  // stalemate have switched the engine off already): it then plays nothing
+  // and waits in force mode.
   const MoveEntry chosen = chooseEngineMove(pos);
   if (movePiece(chosen.move) == 0) {
     engineActive = false;
