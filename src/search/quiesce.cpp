@@ -14,8 +14,11 @@ namespace {
 // Margin the best capture's ordering score must clear over alpha to be tried.
 constexpr int CaptureMargin = 20;
 
-// No tactical move was legal: alpha if a quiet move is, else mate or stalemate.
-int withoutLegalCapture(Position& pos, int alpha) {
+// No tactical move was legal: the node is then as quiet as one without
+// captures and is worth its static value if a quiet move is legal, else mate
+// or stalemate. Not alpha: at a full window alpha is -ScoreBound (or was
+// raised to the illegal-move value), which the parents would read as a mate.
+int withoutLegalCapture(Position& pos, int standPat) {
   const int here = ply;
   const Position saved = pos;
   MoveEntry* const first = plyMoveLists[here];
@@ -25,7 +28,7 @@ int withoutLegalCapture(Position& pos, int alpha) {
     const bool legal = !inCheck(pos, saved.sideToMove);
     pos = saved;
     --ply;
-    if (legal) return alpha;
+    if (legal) return standPat;
   }
   return inCheck(pos, pos.sideToMove) ? here - ScoreBound : 0;
 }
@@ -68,7 +71,7 @@ int quiesce(Position& pos, int alpha, int beta) {
     pos = saved;
     --ply;
     if (value > illegalChild) return value;
-    return withoutLegalCapture(pos, alpha);
+    return withoutLegalCapture(pos, standPat);
   }
 
   // Step 8. Order; give up when even the best capture promises too little.
@@ -100,5 +103,5 @@ int quiesce(Position& pos, int alpha, int beta) {
 
   // Step 10-11. A legal capture was seen, or look for any legal move at all.
   if (!noLegalMoveSeen) return best;
-  return withoutLegalCapture(pos, best);
+  return withoutLegalCapture(pos, standPat);
 }

@@ -154,26 +154,33 @@ TEST_F(Search, QuiescencePlaysASingleCaptureWhateverItCosts) {
 }
 
 TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
+  // A node whose captures are all illegal is as quiet as one without any:
+  // its static value when a quiet move is legal, else mate or stalemate. Never
+  // alpha, which at a full window would read as a mate to the parents.
+  enum Answer { Mated, Stalemate, Static };
   struct Case {
     const char* fen;
     int alpha;
-    int expected;  // with the search at ply 4
+    Answer answer;
   };
   const Case cases[] = {
-      {MatedWithCaptures, -ScoreBound, 4 - ScoreBound},
-      {StalematedWithCaptures, -ScoreBound, 0},
-      // A single illegal capture: the same answers, and alpha when a quiet move is legal.
-      {"4r1k1/5ppp/8/8/P7/1p6/5PPP/N3r1K1 w - - 0 1", -ScoreBound, 4 - ScoreBound},
-      {"b1k5/8/8/8/8/4p1p1/4n1N1/7K w - - 0 1", -ScoreBound, 0},
-      {"b1k5/8/8/8/8/4p3/6N1/7K w - - 0 1", -20000, -20000},
+      {MatedWithCaptures, -ScoreBound, Mated},
+      {StalematedWithCaptures, -ScoreBound, Stalemate},
+      // A single illegal capture: the same answers.
+      {"4r1k1/5ppp/8/8/P7/1p6/5PPP/N3r1K1 w - - 0 1", -ScoreBound, Mated},
+      {"b1k5/8/8/8/8/4p1p1/4n1N1/7K w - - 0 1", -ScoreBound, Stalemate},
+      {"b1k5/8/8/8/8/4p3/6N1/7K w - - 0 1", -20000, Static},
+      {"b1k5/8/8/8/8/4p3/6N1/7K w - - 0 1", -ScoreBound, Static},
       // Two illegal captures and a legal king step.
-      {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -20000, -20000},
+      {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -20000, Static},
+      {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -ScoreBound, Static},
   };
   for (const Case& c : cases) {
     Position pos = positionFromFen(c.fen);
     const Position before = pos;
+    const int expected = c.answer == Mated ? 4 - ScoreBound : c.answer == Stalemate ? 0 : evaluate(pos);
     ply = 4;
-    EXPECT_EQ(quiesce(pos, c.alpha, ScoreBound - 1), c.expected) << c.fen;
+    EXPECT_EQ(quiesce(pos, c.alpha, ScoreBound - 1), expected) << c.fen << " alpha " << c.alpha;
     EXPECT_EQ(ply, 4) << c.fen;
     EXPECT_TRUE(samePosition(pos, before)) << c.fen;
   }
@@ -263,6 +270,15 @@ TEST_F(Search, RootHasNoMoveWhenMatedOrWhenTheKingCanBeTaken) {
     EXPECT_EQ(searchFrom(positionFromFen(fen), MaxDepth).move, BlankEntry.move) << fen;
   }
   EXPECT_EQ(output(), "");
+}
+
+TEST_F(Search, RootSeesNoMateWhereCapturesAreIllegalButAKingStepIsNot) {
+  // After Bxf7 Kxf7 cxb5 the black king's only capture, Kxf6, is illegal
+  // but it can step away: no mate for White in four plies, whatever the
+  // window (the fastest mate here takes nine).
+  const MoveEntry best = searchFrom(positionFromFen("5kBR/2r2b2/n4P2/1pp1K2p/p1P5/P7/RP2N2P/1N4Bn w - - 0 1"), 4);
+  EXPECT_LT(entryScore(best), MateFound) << moveText(best.move) << "\n" << output();
+  EXPECT_GT(entryScore(best), 300) << "White stays well ahead";
 }
 
 TEST_F(Search, RootStopsDeepeningAtAFoundMate) {
