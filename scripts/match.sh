@@ -19,7 +19,8 @@
 # Each game gets OUT/game-NNN/ with the engines' folders kaisla/ and
 # opponent/ (kaisla's logfile.txt, book.txt copied from play/, the engine's
 # standard error and how it ended), the game's game.pgn, xboard's transcript
-# debug.txt and its own output xboard.txt. OUT/games.pgn holds all games.
+# debug.txt, its own output xboard.txt and the command that ran it,
+# command.txt. OUT/games.pgn holds all games.
 #
 # Exit status: 0 when kaisla neither crashed, made an illegal move (or
 # rejected a legal one), lost on time, made a false claim nor hung, and every
@@ -66,8 +67,10 @@ install_tools
 
 if [[ -z ${KAISLA:-} ]]; then
     # The engine alone, configured as `make build` does it.
-    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-        cmake --build "$build_dir" --target kaisla -j "$(nproc)" >&2 || die "the build failed"
+    # (Without make's own settings when run from make: they only add noise.)
+    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+        env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build "$build_dir" --target kaisla -j "$(nproc)" >&2 ||
+        die "the build failed"
     KAISLA=$build_dir/kaisla
 fi
 # xboard starts each engine in its own folder: make the command absolute.
@@ -158,17 +161,20 @@ for ((i = 1; i <= games; i++)); do
         white=("${opponent_args[@]}") black=("${kaisla_args[@]}")
     fi
 
-    start=$(date +%s)
     # HOME keeps the user's xboard settings out, and xboard's own settings out
     # of the user's home. Without -delayAfterQuit -1 xboard would kill the
     # guard rather than the engine, and the engine's end would go unrecorded.
-    HOME=$OUT/home timeout -k 10 "$GAME_TIMEOUT" xvfb-run -a xboard -noGUI -mg 1 \
-        -fcp "${white[0]}" -fd "${white[1]}" -firstProtocolVersion "${white[2]}" \
-        -scp "${black[0]}" -sd "${black[1]}" -secondProtocolVersion "${black[2]}" \
-        -tc "$TC" -mps "$MPS" -xponder -autoflag -xexit -delayAfterQuit -1 \
-        -sgf "$g/game.pgn" -debug -nameOfDebugFile "$g/debug.txt" \
-        -saveSettingsOnExit false -soundProgram true \
-        </dev/null >"$g/xboard.txt" 2>&1
+    command=(timeout -k 10 "$GAME_TIMEOUT" xvfb-run -a xboard -noGUI -mg 1
+        -fcp "${white[0]}" -fd "${white[1]}" -firstProtocolVersion "${white[2]}"
+        -scp "${black[0]}" -sd "${black[1]}" -secondProtocolVersion "${black[2]}"
+        -tc "$TC" -mps "$MPS" -xponder -autoflag -xexit -delayAfterQuit -1
+        -sgf "$g/game.pgn" -debug -nameOfDebugFile "$g/debug.txt"
+        -saveSettingsOnExit false -soundProgram true)
+    printf 'HOME=%q' "$OUT/home" >"$g/command.txt"
+    printf ' %q' "${command[@]}" >>"$g/command.txt"
+    echo >>"$g/command.txt"
+    start=$(date +%s)
+    HOME=$OUT/home "${command[@]}" </dev/null >"$g/xboard.txt" 2>&1
     status=$?
     await_engine "$g/kaisla"
     await_engine "$g/opponent"
