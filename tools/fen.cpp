@@ -5,28 +5,9 @@
 #include <sstream>
 
 #include "board/tables.h"
+#include "driver/setup.h"
 
 namespace {
-
-void place(Position& pos, int square, int code) {
-  const Bitboard mask = squareMask[square];
-  pos.board[square] = static_cast<std::int8_t>(code);
-  switch (code) {
-    case WKING: pos.WhiteKing |= mask; pos.whiteKingSquare = static_cast<std::uint8_t>(square); break;
-    case WQUEEN: pos.WhiteRookQueens |= mask; pos.WhiteBishopQueens |= mask; break;
-    case WROOK: pos.WhiteRookQueens |= mask; break;
-    case WBISHOP: pos.WhiteBishopQueens |= mask; break;
-    case WKNIGHT: pos.WhiteKnights |= mask; break;
-    case WPAWN: pos.WhitePawns |= mask; break;
-    case BKING: pos.BlackKing |= mask; pos.blackKingSquare = static_cast<std::uint8_t>(square); break;
-    case BQUEEN: pos.BlackRookQueens |= mask; pos.BlackBishopQueens |= mask; break;
-    case BROOK: pos.BlackRookQueens |= mask; break;
-    case BBISHOP: pos.BlackBishopQueens |= mask; break;
-    case BKNIGHT: pos.BlackKnights |= mask; break;
-    case BPAWN: pos.BlackPawns |= mask; break;
-    default: break;
-  }
-}
 
 bool fail(std::string& error, const std::string& message) {
   error = message;
@@ -65,14 +46,13 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error) {
       if (!found || c == '\0') return fail(error, std::string("unknown piece letter '") + c + "'");
       if (file >= 8) return fail(error, "too many squares in a rank");
       const int index = static_cast<int>(found - letters);
-      place(pos, rank * 8 + file, index < 6 ? index + 1 : -(index - 5));
+      placePiece(pos, rank * 8 + file, index < 6 ? index + 1 : -(index - 5));
       ++file;
     }
   }
   if (rank != 0 || file != 8) return fail(error, "the piece placement does not cover eight ranks");
   if (popCount(pos.WhiteKing) != 1 || popCount(pos.BlackKing) != 1) return fail(error, "each side needs one king");
-  pos.WhitePieces = pos.WhiteKing | pos.WhitePawns | pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens;
-  pos.BlackPieces = pos.BlackKing | pos.BlackPawns | pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens;
+  recomputeColourSets(pos);
 
   if (side == "w") pos.sideToMove = White;
   else if (side == "b") pos.sideToMove = Black;

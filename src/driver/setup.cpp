@@ -29,20 +29,6 @@ void pieceSets(Position& pos, int code, Bitboard*& first, Bitboard*& second) {
   }
 }
 
-// Piece code of an edit-mode letter (White), 0 for "x", -1 for none.
-int editLetterCode(char c) {
-  switch (c) {
-    case 'K': return WKING;
-    case 'Q': return WQUEEN;
-    case 'R': return WROOK;
-    case 'B': return WBISHOP;
-    case 'N': return WKNIGHT;
-    case 'P': return WPAWN;
-    case 'x': return 0;
-    default: return -1;
-  }
-}
-
 // Piece code of a BoardString letter; 0 for anything else.
 int boardLetterCode(char c) {
   switch (c) {
@@ -60,6 +46,13 @@ int boardLetterCode(char c) {
     case 'p': return BPAWN;
     default: return 0;
   }
+}
+
+// Piece code of an edit-mode letter (upper case, White), 0 for "x", -1 for none.
+int editLetterCode(char c) {
+  if (c == 'x') return 0;
+  const int code = boardLetterCode(c);
+  return code > 0 ? code : -1;
 }
 
 }  // namespace
