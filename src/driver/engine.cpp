@@ -23,8 +23,8 @@
 namespace {
 
 // The engine's move: the book's while it has one, otherwise the search's.
-// The book's reply is only completed from the board, not checked against the
-// legal moves. BlankEntry when even the search finds nothing.
+// The book answers with a legal generated move or with the empty move, which
+// leaves the turn to the search. BlankEntry when even the search finds nothing.
 MoveEntry chooseEngineMove(Position& pos) {
   MoveEntry chosen = BlankEntry;
   bool fromBook = false;
