@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-sanitize test-long fuzz clean
+.PHONY: all build run test test-shuffle test-sanitize test-long fuzz clean
 
 all: build
 
@@ -24,8 +24,13 @@ test: build
 test-long: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every unit-test program whole, in a random order, three times over: the
+# tests must not depend on each other through any state.
+test-shuffle: build
+	@for t in $(BUILD)/*_tests; do $$t --gtest_shuffle --gtest_repeat=3 --gtest_brief=1 || exit 1; done
+
 test-sanitize:
-	@CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_SANITIZE=ON >/dev/null
+	@CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_SANITIZE=ON -DKAISLA_ASSERT=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE 'long|signature'
 

@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include <memory>
+
 #include "board/tables.h"
-#include "driver/console.h"
-#include "driver/game.h"
 #include "driver/notation.h"
-#include "driver/timecontrol.h"
 #include "fen.h"
-#include "search/ordering.h"
+#include "rules/history.h"
 #include "search/root.h"
 #include "search/state.h"
 
@@ -66,10 +65,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   buildTables();
-  outputStream = std::fopen("/dev/null", "w");  // the thinking lines
-  maxSearchDepth = depth;
+  // No report hooks: the search's thinking lines go nowhere.
+  const auto search = std::make_unique<SearchState>();
+  resetSearchState(*search);
+  search->limits.maxDepth = depth;
+  const auto game = std::make_unique<GameRecord>();
 
-  long long total = 0;
+  unsigned long long total = 0;
   const auto start = std::chrono::steady_clock::now();
   int index = 0;
   for (const char* fen : BenchPositions) {
@@ -80,22 +82,21 @@ int main(int argc, char** argv) {
       return 2;
     }
     // A fresh game: no history, no repetitions, the clock out of play.
-    clearHistory();
-    gamePly = 0;
-    threePliesBack = pos;
-    pvTable[0][0] = BlankEntry;
-    node = 0;
-    turnStart = clockMillis();
-    centisecondsPerMove = INT_MAX;
+    startSearchGame(*search);
+    resetGameRecord(*game, pos);
+    search->counters.node = 0;
+    search->limits.turnStart = readClock(search->limits.clock);
+    search->limits.centisecondsPerMove = INT_MAX;
 
-    const MoveEntry best = searchRoot(pos);
+    const MoveEntry best = searchRoot(*search, pos, *game);
     char text[MoveTextSize];
     moveToText(text, best);
-    std::printf("%2d depth %d best %s score %d nodes %d\n", ++index, depth, text, entryScore(best), node);
-    total += node;
+    const unsigned long long nodes = search->counters.node;
+    std::printf("%2d depth %d best %s score %d nodes %llu\n", ++index, depth, text, entryScore(best), nodes);
+    total += nodes;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("Nodes searched: %lld\n", total);
+  std::printf("Nodes searched: %llu\n", total);
   std::printf("Nodes/second: %.0f\n", seconds > 0 ? total / seconds : 0.0);
   return 0;
 }

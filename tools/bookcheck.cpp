@@ -21,7 +21,6 @@
 #include "board/tables.h"
 #include "driver/book.h"
 #include "driver/notation.h"
-#include "search/state.h"
 
 namespace {
 
@@ -94,13 +93,13 @@ void checkForm(std::size_t index, BookLine& line) {
 // Replays the line from the start position with the engine's own legality test.
 void checkLegality(std::size_t index, const BookLine& line) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
+  MoveCounters counters = {};
   for (std::size_t i = 0; i < line.moves.size(); ++i) {
-    const MoveEntry e = matchLegalMove(pos, textToMove(line.moves[i].c_str()).move);
+    const MoveEntry e = matchLegalMove(pos, textToMove(line.moves[i].c_str()).move, counters);
     if (e.move == 0)
       return report(index, "move %zu \"%s\" is not legal in the position reached", i + 1, line.moves[i].c_str());
-    makeMove(pos, e.move);
-    --ply;
+    playMove(pos, e.move);
   }
 }
 

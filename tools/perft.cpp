@@ -6,26 +6,25 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/attacks.h"
-#include "board/makemove.h"
 #include "board/tables.h"
 #include "driver/notation.h"
 #include "fen.h"
 #include "movegen/generate.h"
-#include "search/state.h"
+#include "rules/legality.h"
 
 namespace {
 
+constexpr int MaxPerftDepth = 64;
+
 // Every leaf is made and tested; no bulk counting at the last ply.
-long long perft(const Position& pos, int depth, int atPly) {
+long long perft(const Position& pos, int depth) {
   if (depth == 0) return 1;
-  MoveEntry* list = plyMoveLists[atPly];
-  const MoveEntry* end = generateMoves(pos, list);
+  MoveList list;
+  const MoveEntry* end = generateMoves(pos, list).end;
   long long nodes = 0;
   for (const MoveEntry* e = list; e < end; ++e) {
-    Position child = pos;
-    makeMove(child, e->move);
-    if (!inCheck(child, pos.sideToMove)) nodes += perft(child, depth - 1, atPly + 1);
+    Position child;
+    if (tryMove(pos, e->move, child)) nodes += perft(child, depth - 1);
   }
   return nodes;
 }
@@ -39,8 +38,8 @@ int main(int argc, char** argv) {
   }
   char* end;
   const long depth = std::strtol(argv[2], &end, 10);
-  if (*end != '\0' || depth < 1 || depth >= MaxPly) {
-    std::fprintf(stderr, "kaisla-perft: depth must be a number from 1 to %d\n", MaxPly - 1);
+  if (*end != '\0' || depth < 1 || depth > MaxPerftDepth) {
+    std::fprintf(stderr, "kaisla-perft: depth must be a number from 1 to %d\n", MaxPerftDepth);
     return 2;
   }
   buildTables();
@@ -52,14 +51,13 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  MoveEntry* list = plyMoveLists[0];
-  const MoveEntry* listEnd = generateMoves(root, list);
+  MoveList list;
+  const MoveEntry* listEnd = generateMoves(root, list).end;
   long long total = 0;
   for (const MoveEntry* e = list; e < listEnd; ++e) {
-    Position child = root;
-    makeMove(child, e->move);
-    if (inCheck(child, root.sideToMove)) continue;
-    const long long count = perft(child, static_cast<int>(depth) - 1, 1);
+    Position child;
+    if (!tryMove(root, e->move, child)) continue;
+    const long long count = perft(child, static_cast<int>(depth) - 1);
     char text[MoveTextSize];
     moveToText(text, *e);
     std::printf("%s: %lld\n", text, count);

@@ -1,28 +1,27 @@
 #include "board/makemove.h"
 
 #include "board/tables.h"
-#include "driver/log.h"
-#include "search/state.h"
+#include "board/validate.h"
 
 namespace {
 
-inline void movePiece(Bitboard& set, int from, int to) { set = (set & squareClearMask[from]) | squareMask[to]; }
+inline void shiftPiece(Bitboard& set, int from, int to) { set = (set & squareClearMask[from]) | squareMask[to]; }
 
 // Where a promoting pawn of either colour goes, by promotion kind.
 inline void promote(Position& pos, int to, int kind, bool white) {
   const Bitboard mask = squareMask[to];
   switch (kind) {
-    case 2:  // queen
+    case PromotionQueen:
       (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
       (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
       break;
-    case 3:
+    case PromotionRook:
       (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
       break;
-    case 4:
+    case PromotionBishop:
       (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
       break;
-    case 5:
+    case PromotionKnight:
       (white ? pos.WhiteKnights : pos.BlackKnights) |= mask;
       break;
     default:
@@ -56,21 +55,17 @@ constexpr std::uint8_t cornerRight(int square) {
   return square == A1 ? WhiteLong : square == H1 ? WhiteShort : square == A8 ? BlackLong : square == H8 ? BlackShort : 0;
 }
 
-}  // namespace
-
-void makeMove(Position& pos, Move move) {
+// The whole move on the position, counters aside.
+inline void apply(Position& pos, Move move) {
   const int from = moveFrom(move), to = moveTo(move);
   const int piece = movePiece(move), captured = moveCaptured(move);
 
-  // Step 1. A null move is logged and then made like any other.
-  if (from == to) logWrite("\n------------------\nSiirr\xE4n nollasiirron!\n---------------\n");
-
-  // Step 2. The board: clear before writing, so a null move keeps its piece.
+  // Step 1. The board: clear before writing, so a null move keeps its piece.
   const std::int8_t code = pos.board[from];
   pos.board[from] = 0;
   pos.board[to] = code;
 
-  // Step 3-7. Counters, rights lost on the target corner, side and search counts.
+  // Step 2-5. Counters, rights lost on the target corner, side.
   pos.epSquare = 0;
   if (captured != 0 || piece == WPAWN || piece == BPAWN)
     pos.fiftyCounter = 0;
@@ -78,11 +73,8 @@ void makeMove(Position& pos, Move move) {
     ++pos.fiftyCounter;
   pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(to));
   pos.sideToMove = pos.sideToMove == 0 ? 1 : 0;
-  ++ply;
-  ++node;
-  --nodeCountdown;
 
-  // Step 8. The moving piece in the bitboards.
+  // Step 6. The moving piece in the bitboards.
   switch (piece) {
     case WKING:
       pos.WhiteKing = squareMask[to];
@@ -90,15 +82,15 @@ void makeMove(Position& pos, Move move) {
       pos.whiteKingSquare = static_cast<std::uint8_t>(to);
       break;
     case WQUEEN:
-      movePiece(pos.WhiteBishopQueens, from, to);
-      movePiece(pos.WhiteRookQueens, from, to);
+      shiftPiece(pos.WhiteBishopQueens, from, to);
+      shiftPiece(pos.WhiteRookQueens, from, to);
       break;
     case WROOK:
-      movePiece(pos.WhiteRookQueens, from, to);
+      shiftPiece(pos.WhiteRookQueens, from, to);
       pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | BlackShort | BlackLong);
       break;
-    case WBISHOP: movePiece(pos.WhiteBishopQueens, from, to); break;
-    case WKNIGHT: movePiece(pos.WhiteKnights, from, to); break;
+    case WBISHOP: shiftPiece(pos.WhiteBishopQueens, from, to); break;
+    case WKNIGHT: shiftPiece(pos.WhiteKnights, from, to); break;
     case WPAWN:
       if (to - from == 16) pos.epSquare = static_cast<std::uint8_t>(to - 8);
       pos.WhitePawns &= squareClearMask[from];
@@ -110,15 +102,15 @@ void makeMove(Position& pos, Move move) {
       pos.blackKingSquare = static_cast<std::uint8_t>(to);
       break;
     case BQUEEN:
-      movePiece(pos.BlackBishopQueens, from, to);
-      movePiece(pos.BlackRookQueens, from, to);
+      shiftPiece(pos.BlackBishopQueens, from, to);
+      shiftPiece(pos.BlackRookQueens, from, to);
       break;
     case BROOK:
-      movePiece(pos.BlackRookQueens, from, to);
+      shiftPiece(pos.BlackRookQueens, from, to);
       pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | WhiteShort | WhiteLong);
       break;
-    case BBISHOP: movePiece(pos.BlackBishopQueens, from, to); break;
-    case BKNIGHT: movePiece(pos.BlackKnights, from, to); break;
+    case BBISHOP: shiftPiece(pos.BlackBishopQueens, from, to); break;
+    case BKNIGHT: shiftPiece(pos.BlackKnights, from, to); break;
     case BPAWN:
       if (from - to == 16) pos.epSquare = static_cast<std::uint8_t>(from - 8);
       pos.BlackPawns &= squareClearMask[from];
@@ -127,38 +119,38 @@ void makeMove(Position& pos, Move move) {
     default: break;
   }
 
-  // Step 9. The captured piece.
+  // Step 7. The captured piece.
   if (captured != 0) removeCaptured(pos, captured, to);
 
-  // Step 10-12. The castling rook and the pawn taken en passant.
+  // Step 8-10. The castling rook and the pawn taken en passant.
   if (move & CastleShort) {
     if (moveSide(move) == White) {
-      movePiece(pos.WhiteRookQueens, H1, F1);
+      shiftPiece(pos.WhiteRookQueens, H1, F1);
       pos.castleRights &= ~(WhiteShort | WhiteLong);
       pos.board[H1] = 0;
       pos.board[F1] = WROOK;
-      pos.castlingBonus += 35;
+      pos.castlingBonus += ShortCastlingBonus;
     } else {
-      movePiece(pos.BlackRookQueens, H8, F8);
+      shiftPiece(pos.BlackRookQueens, H8, F8);
       pos.castleRights &= ~(BlackShort | BlackLong);
       pos.board[H8] = 0;
       pos.board[F8] = BROOK;
-      pos.castlingBonus -= 35;
+      pos.castlingBonus -= ShortCastlingBonus;
     }
   }
   if (move & CastleLong) {
     if (moveSide(move) == White) {
-      movePiece(pos.WhiteRookQueens, A1, D1);
+      shiftPiece(pos.WhiteRookQueens, A1, D1);
       pos.castleRights &= ~(WhiteShort | WhiteLong);
       pos.board[A1] = 0;
       pos.board[D1] = WROOK;
-      pos.castlingBonus += 10;
+      pos.castlingBonus += LongCastlingBonus;
     } else {
-      movePiece(pos.BlackRookQueens, A8, D8);
+      shiftPiece(pos.BlackRookQueens, A8, D8);
       pos.castleRights &= ~(BlackShort | BlackLong);
       pos.board[A8] = 0;
       pos.board[D8] = BROOK;
-      pos.castlingBonus -= 10;
+      pos.castlingBonus -= LongCastlingBonus;
     }
   }
   if ((move & EnPassant) && to >= 8 && to < 56) {  // a completed text move may claim it anywhere
@@ -171,7 +163,33 @@ void makeMove(Position& pos, Move move) {
     }
   }
 
-  // Step 13. The aggregates.
+  // Step 11. The aggregates.
   pos.WhitePieces = pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns | pos.WhiteKing;
   pos.BlackPieces = pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns | pos.BlackKing;
+}
+
+// Debug builds check that a sound position stays sound.
+inline void applyChecked(Position& pos, Move move) {
+  if constexpr (CheckEveryMove) {
+    if (!isSoundPosition(pos)) return apply(pos, move);
+    const Position before = pos;
+    apply(pos, move);
+    if (const char* fault = positionFault(pos)) failMoveCheck(before, move, fault);
+  } else {
+    apply(pos, move);
+  }
+}
+
+}  // namespace
+
+void playMove(Position& pos, Move move) { applyChecked(pos, move); }
+
+void makeMove(Position& pos, Move move, MoveCounters& counters) {
+  // A null move is reported and then made like any other.
+  if (moveFrom(move) == moveTo(move) && counters.log)
+    logWrite(*counters.log, "\n------------------\nSiirr\xE4n nollasiirron!\n---------------\n");
+  ++counters.ply;
+  ++counters.node;
+  --counters.nodeCountdown;
+  applyChecked(pos, move);
 }

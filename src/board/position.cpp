@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "driver/game.h"
-#include "search/ordering.h"
-
 void setInitialBoard(Position& pos) {
   static constexpr std::int8_t backRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
   for (int file = 0; file < 8; ++file) {
@@ -16,9 +13,7 @@ void setInitialBoard(Position& pos) {
   for (int square = A3; square < A7; ++square) pos.board[square] = 0;
 }
 
-void newGame(Position& pos) {
-  clearHistory();
-  firstMoveRejected = false;
+void setStartPosition(Position& pos) {
   pos.fiftyCounter = 0;
   setInitialBoard(pos);
   pos.WhitePieces = 0x000000000000FFFFull;
@@ -39,7 +34,6 @@ void newGame(Position& pos) {
   pos.epSquare = 0;
   pos.castleRights = WhiteShort | WhiteLong | BlackShort | BlackLong;
   pos.castlingBonus = 0;
-  for (Position& entry : GameHistory) entry = pos;
 }
 
 void clearPosition(Position& pos) {

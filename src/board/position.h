@@ -60,6 +60,6 @@ struct Position {
 static_assert(std::is_trivially_copyable_v<Position>, "moves are taken back by copying");
 
 // Setting up
-void setInitialBoard(Position& pos);  // board array only
-void newGame(Position& pos);          // position, game history and history tables
-void clearPosition(Position& pos);    // empty board; king squares and fiftyCounter kept
+void setInitialBoard(Position& pos);   // board array only
+void setStartPosition(Position& pos);  // the whole record: the position a game starts from
+void clearPosition(Position& pos);     // empty board; king squares and fiftyCounter kept

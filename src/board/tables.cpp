@@ -161,9 +161,7 @@ void buildSliderLookups() {
   }
 }
 
-}  // namespace
-
-void buildTables() {
+void fillTables() {
   static constexpr int kingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
   static constexpr int knightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
@@ -221,4 +219,13 @@ void buildTables() {
     antiDiagonalLine[square] = rayNorthWest[square] | raySouthEast[square];
   }
   buildSliderLookups();
+}
+
+}  // namespace
+
+// The tables are filled once per process, however many engines start (and
+// from whichever threads).
+void buildTables() {
+  static const bool built = (fillTables(), true);
+  (void)built;
 }

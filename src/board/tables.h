@@ -55,7 +55,7 @@ extern Bitboard antiDiagonalMaskEx[64];
 extern Bitboard fillUpAttacks[8][64];  // rank attacks of file f, repeated on all ranks
 extern Bitboard aFileAttacks[8][64];   // a-file attacks of a slider on rank r
 
-void buildTables();
+void buildTables();  // once per process; later calls return at once
 
 // Bit utilities
 constexpr std::uint8_t NoSquare = 255;

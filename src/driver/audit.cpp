@@ -1,7 +1,6 @@
 #include "driver/audit.h"
 
 #include "board/tables.h"
-#include "driver/log.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ bool mayHold(int code, int index) {
 
 }  // namespace
 
-void auditPosition(const Position& pos) {
+void auditPosition(Log& log, const Position& pos) {
   for (int square = 0; square < 64; ++square) {
     const int code = pos.board[square];
     if (code < -6 || code > 6) continue;
@@ -59,10 +58,10 @@ void auditPosition(const Position& pos) {
     // A black pawn's missing colour set is reported before its BlackBishopQueens.
     const int missingBefore = code == BPAWN ? BlackBishopQueensIndex : 10;
     for (int index = 0; index < 10; ++index) {
-      if (index == missingBefore && missing) logPrintf("Ruutu: %d, Board: %s, bb: empty\n", square, name);
+      if (index == missingBefore && missing) logPrintf(log, "Ruutu: %d, Board: %s, bb: empty\n", square, name);
       if (!mayHold(code, index) && (pos.*ExaminedSets[index].set & mask))
-        logPrintf("Ruutu: %d Board: %s, bb: %s\n", square, name, ExaminedSets[index].name);
+        logPrintf(log, "Ruutu: %d Board: %s, bb: %s\n", square, name, ExaminedSets[index].name);
     }
-    if (missingBefore == 10 && missing) logPrintf("Ruutu: %d, Board: %s, bb: empty\n", square, name);
+    if (missingBefore == 10 && missing) logPrintf(log, "Ruutu: %d, Board: %s, bb: empty\n", square, name);
   }
 }

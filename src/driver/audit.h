@@ -8,6 +8,7 @@
 //   "Ruutu: %d, Board: <code name>, bb: empty\n"            an occupied square is in neither colour set
 // The empty square's name is Latin-1 "tyhj\xE4".
 
+#include "base/log.h"
 #include "board/position.h"
 
-void auditPosition(const Position& pos);
+void auditPosition(Log& log, const Position& pos);

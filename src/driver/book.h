@@ -12,29 +12,34 @@
 
 #include <cstdio>
 
+#include "board/makemove.h"
+#include "board/move.h"
 #include "board/position.h"
-#include "movegen/move.h"
+#include "driver/game.h"
 
-constexpr int BookLineSize = 260;   // read buffer: a piece of at most 259 characters and its zero
+constexpr int BookLineSize = 260;  // read buffer: a piece of at most 259 characters and its zero
 constexpr int BookRandomMax = 32767;
 
-extern std::FILE* bookFile;
+struct Book {
+  std::FILE* file;       // null without a book
+  unsigned randomState;  // of the 15-bit generator
+};
 
-bool openBook(const char* path);  // false if it cannot be opened
-void closeBook();
+bool openBook(Book& book, const char* path);  // false if it cannot be opened
+void closeBook(Book& book);
 
 // Pseudo-random integers 0 to BookRandomMax, seeded once at start-up.
-void seedBookRandom(unsigned seed);
-int bookRandom();
+void seedBookRandom(Book& book, unsigned seed);
+int bookRandom(Book& book);
 
-// The book's move for the position reached by movesPlayed: the generated entry
-// (so a promotion is the queen). BlankEntry, with useBook switched off, when no
-// line fits or the fitting line ends; the empty move {0, 0}, with useBook left
-// on, when the reply is not a legal move of the position.
-MoveEntry bookMove(const Position& pos);
+// The book's move for the game's position, looked up by its movesPlayed: the
+// generated entry (so a promotion is the queen). BlankEntry, with useBook
+// switched off, when no line fits or the fitting line ends; the empty move
+// {0, 0}, with useBook left on, when the reply is not a legal move of the
+// position. The legality trial counts as a move made.
+MoveEntry bookMove(Book& book, Game& game, MoveCounters& counters);
 
 // The generated entry with the from and to squares of `move` if making it
 // leaves the mover's king unattacked; the empty move otherwise (also when the
-// side to move could capture the enemy king). Makes the move on a copy, so it
-// counts as a move made; `ply` is lowered again.
-MoveEntry matchLegalMove(const Position& pos, Move move);
+// side to move could capture the enemy king).
+MoveEntry matchLegalMove(const Position& pos, Move move, MoveCounters& counters);

@@ -2,14 +2,11 @@
 
 #include <cstdarg>
 
-std::FILE* inputStream = stdin;
-std::FILE* outputStream = stdout;
+bool readLine(Console& console, char* buffer) { return std::fgets(buffer, LineBufferSize, console.input) != nullptr; }
 
-bool readLine(char* buffer) { return std::fgets(buffer, LineBufferSize, inputStream) != nullptr; }
-
-void printOut(const char* format, ...) {
+void printOut(Console& console, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(outputStream, format, args);
+  std::vfprintf(console.output, format, args);
   va_end(args);
 }

@@ -1,7 +1,5 @@
 #include "driver/display.h"
 
-#include "driver/console.h"
-#include "driver/log.h"
 
 namespace {
 
@@ -30,8 +28,8 @@ int boardString(const Position& pos, char* text) {
   return length;
 }
 
-void showBoard(const Position& pos) {
-  logWrite("\n");
+void showBoard(Console& console, Log& log, const Position& pos) {
+  logWrite(log, "\n");
   // Built whole and printed at once: standard output is unbuffered.
   char diagram[8 * (sizeof FrameLine - 1 + 8 * 4 + 2) + sizeof FrameLine + 1];
   int length = 0;
@@ -51,11 +49,11 @@ void showBoard(const Position& pos) {
   for (const char* c = FrameLine; *c; ++c) diagram[length++] = *c;
   diagram[length++] = '\n';
   diagram[length] = '\0';
-  printOut("%s", diagram);
+  printOut(console, "%s", diagram);
 }
 
-void logPosition(const Position& pos) {
+void logPosition(Log& log, const Position& pos) {
   char text[BoardStringLength + 1];
   boardString(pos, text);
-  logWrite(text);
+  logWrite(log, text);
 }

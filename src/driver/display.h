@@ -9,7 +9,9 @@
 // none), 66-69 the castling rights white long, white short, black long, black
 // short ("1" or "0"), 70 the newline.
 
+#include "base/log.h"
 #include "board/position.h"
+#include "driver/console.h"
 
 constexpr int BoardStringLength = 71;
 
@@ -20,7 +22,7 @@ int boardString(const Position& pos, char* text);
 
 // The diagram on standard output, eighth rank at the top, black pieces marked
 // "*"; a lone newline goes to the log.
-void showBoard(const Position& pos);
+void showBoard(Console& console, Log& log, const Position& pos);
 
 // The position's BoardString line in the log.
-void logPosition(const Position& pos);
+void logPosition(Log& log, const Position& pos);

@@ -1,131 +1,181 @@
 #include "driver/engine.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
-#include "board/gameend.h"
 #include "board/makemove.h"
 #include "board/tables.h"
 #include "driver/audit.h"
-#include "driver/book.h"
-#include "driver/console.h"
 #include "driver/display.h"
-#include "driver/game.h"
 #include "driver/interpreter.h"
-#include "driver/log.h"
 #include "driver/notation.h"
-#include "driver/timecontrol.h"
-#include "search/ordering.h"
+#include "search/history.h"
 #include "search/root.h"
-#include "search/state.h"
 
 namespace {
+
+// Node counts are printed as the signed 32-bit numbers the protocol has always shown.
+int printedCount(std::uint64_t nodes) { return static_cast<int>(static_cast<std::uint32_t>(nodes)); }
+
+// "depth value 0 nodes pv... " with every field followed by a blank, on
+// standard output and in the log.
+constexpr int IntegerText = 11;  // "-2147483648"
+constexpr int ThinkingLineSize = 4 * (IntegerText + 1) + PvColumns * MoveTextSize + 2;
+
+void reportIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+  Engine& engine = *static_cast<Engine*>(context);
+  char line[ThinkingLineSize];
+  int used = std::snprintf(line, sizeof line, "%d %d %d %d ", depth, value, 0, printedCount(nodes));
+  for (int j = 0; j < length && j < PvColumns; ++j) {
+    char text[MoveTextSize];
+    moveToText(text, pv[j]);
+    used += std::snprintf(line + used, sizeof line - used, "%s ", text);
+  }
+  std::snprintf(line + used, sizeof line - used, "\n");
+  printOut(engine.console, "%s", line);
+  logWrite(engine.log, line);
+}
+
+void reportDeepQuiescence(void* context, const Position& pos, int ply, std::uint64_t nodes) {
+  Engine& engine = *static_cast<Engine*>(context);
+  showBoard(engine.console, engine.log, pos);
+  printOut(engine.console, "Quie, ply=%d, node=%d\n", ply, printedCount(nodes));
+}
 
 // The engine's move: the book's while it has one, otherwise the search's.
 // The book answers with a legal generated move or with the empty move, which
 // leaves the turn to the search. BlankEntry when even the search finds nothing.
-MoveEntry chooseEngineMove(Position& pos) {
+MoveEntry chooseEngineMove(Engine& engine) {
+  Game& game = engine.game;
+  SearchState& search = engine.search;
+  search.limits.clock = engine.clock;
+  search.limits.turnStart = engine.time.turnStart;
+  search.limits.centisecondsPerMove = engine.time.centisecondsPerMove;
+
   MoveEntry chosen = BlankEntry;
   bool fromBook = false;
-  if (useBook) {
-    const MoveEntry reply = bookMove(pos);
-    fromBook = useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
+  if (game.useBook) {
+    const MoveEntry reply = bookMove(engine.book, game, search.counters);
+    fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
     if (fromBook) chosen = reply;
   }
-  if (!fromBook) chosen = searchRoot(pos);
+  if (!fromBook) chosen = searchRoot(search, game.position, game.record);
   if (movePiece(chosen.move) == 0) {
-    useBook = false;
-    chosen = searchRoot(pos);
+    game.useBook = false;
+    chosen = searchRoot(search, game.position, game.record);
   }
   return chosen;
 }
 
 // Steps 6 to 17 of a pass of the game loop: choose, make, record, announce.
-void playEngineMove(Position& pos) {
+void playEngineMove(Engine& engine) {
+  Game& game = engine.game;
+  Position& pos = game.position;
+
   // Step 6. The move. The search finds none only when the side to move could
   // take the enemy king (after an illegal move, or in such a set-up; mate and
   // stalemate have switched the engine off already): it then plays nothing
   // and waits in force mode.
-  const MoveEntry chosen = chooseEngineMove(pos);
+  const MoveEntry chosen = chooseEngineMove(engine);
   if (movePiece(chosen.move) == 0) {
-    engineActive = false;
-    logWrite("No legal move to play.\n");
+    game.engineActive = false;
+    logWrite(engine.log, "No legal move to play.\n");
     return;
   }
 
   // Step 7-11. Make it and keep the records; audit the position it gives.
-  makeMove(pos, chosen.move);
-  ply = 0;  // the game position is the root of the next search
-  firstMoveRejected = false;
-  recordPly(pos);
-  auditPosition(pos);
-  ageHistory();
+  makeMove(pos, chosen.move, engine.search.counters);
+  engine.search.counters.ply = 0;  // the game position is the root of the next search
+  game.firstMoveRejected = false;
+  recordPly(game.record, pos);
+  auditPosition(engine.log, pos);
+  ageHistory(engine.search.history);
 
   // Step 12-14. Announce and log it.
   char text[MoveTextSize];
   moveToText(text, chosen);
-  printOut("move %s\n", text);
-  logPrintf("%s\n", text);
-  recordMoveText(text);
-  logPosition(pos);
+  printOut(engine.console, "move %s\n", text);
+  logPrintf(engine.log, "%s\n", text);
+  recordMoveText(game, text);
+  logPosition(engine.log, pos);
 
   // Step 15-17. The clock count, a mate or draw made by this move, the node count.
-  advanceTimeControl();
-  checkGameEnd(pos);
-  node = 0;
+  advanceTimeControl(engine.time);
+  checkGameEnd(engine);
+  engine.search.counters.node = 0;
 }
 
 }  // namespace
 
-int runEngine() {
-  // Step 1. Every line reaches the opponent at once. Done once per process:
-  // the buffering of a stream may only be set before its first use.
-  static bool unbuffered = false;
-  if (!unbuffered) {
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    unbuffered = true;
+GameResult checkGameEnd(Engine& engine) {
+  Game& game = engine.game;
+  const GameResult result = gameEndResult(game.position, game.record, engine.search.counters);
+  const char* line = nullptr;
+  switch (result) {
+    case GameResult::BlackMated: line = "1-0 {White mates}\n"; break;
+    case GameResult::WhiteMated: line = "0-1 {Black mates}\n"; break;
+    case GameResult::Stalemate: line = "1/2-1/2 {Stalemate}\n"; break;
+    case GameResult::Repetition: line = "1/2-1/2 {Threefold repetition}\n"; break;
+    case GameResult::FiftyMoves: line = "1/2-1/2 {Draw by fifty rules}\n"; break;
+    case GameResult::NoMatingMaterial: line = "1/2-1/2 {No mating material}\n"; break;
+    case GameResult::GoesOn: return result;
   }
-  // xboard signals the engine before each move it passes on and together with
-  // "quit"; the default actions would end the engine mid-game.
+  printOut(engine.console, "%s", line);
+  game.engineActive = false;
+  return result;
+}
+
+void startEngine(Engine& engine, const EngineSetup& setup) {
+  // Step 1. xboard signals the engine before each move it passes on and
+  // together with "quit"; the default actions would end the engine mid-game.
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
+  engine.console = {setup.input, setup.output};
+  engine.clock = setup.clock;
 
   // Step 2-3. Settings and the log.
-  resetGameSettings();
-  resetTimeControl();
-  if (!openLog("logfile.txt")) std::fputs("kaisla: cannot create logfile.txt, playing without a log\n", stderr);
-  logWrite("Auki on!\n");
+  resetGameSettings(engine.game);
+  resetTimeControl(engine.time);
+  engine.log = {};
+  if (setup.logPath && !openLog(engine.log, setup.logPath))
+    std::fprintf(stderr, "kaisla: cannot create %s, playing without a log\n", setup.logPath);
+  logWrite(engine.log, "Auki on!\n");
 
   // Step 4-8. Tables, the random seed, the search state and the game.
   buildTables();
-  seedBookRandom(static_cast<unsigned>(std::time(nullptr)));
-  ply = 0;
-  node = 0;
-  nodeCountdown = ClockInterval;
-  stopSearch = 0;
-  kingCaptureFound = 0;
-  pvTable[0][0] = BlankEntry;
-  Position game;
-  newGame(game);
-  threePliesBack = game;
-  gamePly = 0;
+  engine.book = {nullptr, 1};
+  seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
+  resetSearchState(engine.search);
+  engine.search.counters.log = &engine.log;
+  engine.search.report = {&engine, reportIteration, reportDeepQuiescence};
+  newGame(engine.game, engine.search);
 
   // Step 9. The book.
-  if (useBook && !openBook("book.txt")) bookAvailable = useBook = false;
+  if (engine.game.useBook && !(setup.bookPath && openBook(engine.book, setup.bookPath)))
+    engine.game.bookAvailable = engine.game.useBook = false;
+}
+
+void stopEngine(Engine& engine) {
+  closeBook(engine.book);
+  closeLog(engine.log);
+  std::fflush(engine.console.output);
+}
+
+int runEngine(Engine& engine, const EngineSetup& setup) {
+  startEngine(engine, setup);
 
   // The game loop. After "quit" the end test and the time step still run once.
   for (;;) {
-    const int quit = interpretCommands(game);
-    checkGameEnd(game);
-    computeMoveBudget();
+    const int quit = interpretCommands(engine);
+    checkGameEnd(engine);
+    computeMoveBudget(engine.time, engine.clock, engine.log);
     if (quit) break;
-    if (engineActive) playEngineMove(game);
+    if (engine.game.engineActive) playEngineMove(engine);
   }
 
-  closeBook();
-  closeLog();
-  std::fflush(outputStream);
+  stopEngine(engine);
   return 0;
 }

@@ -1,6 +1,47 @@
 #pragma once
-// Start-up, the game loop and shutdown.
+// The engine: every record it keeps, start-up, the game loop and shutdown.
 
-// Runs the engine on inputStream and outputStream until "quit" or the end of
-// input; returns the exit status (0).
-int runEngine();
+#include <cstdio>
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "driver/book.h"
+#include "driver/console.h"
+#include "driver/game.h"
+#include "driver/timecontrol.h"
+#include "rules/gameend.h"
+#include "search/state.h"
+
+struct Engine {
+  Console console;     // the protocol channel
+  Log log;             // the game log
+  Clock clock;         // real time
+  Game game;           // position, game records and settings
+  TimeControl time;    // clock settings and the turn's budget
+  Book book;           // the book file and its random generator
+  SearchState search;  // counters, tables and limits of the search
+};
+
+// What a run is given; the defaults are the program's own.
+struct EngineSetup {
+  std::FILE* input = stdin;
+  std::FILE* output = stdout;
+  const char* logPath = "logfile.txt";  // null: no log
+  const char* bookPath = "book.txt";    // null: no book
+  Clock clock = MonotonicClock;
+  bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
+  unsigned bookSeed = 0;
+};
+
+// Runs the engine until "quit" or the end of input; returns the exit status
+// (0). Every record is set up afresh, so a record can run many times.
+int runEngine(Engine& engine, const EngineSetup& setup);
+
+// The two ends of a run: start-up puts every record into its start state
+// and opens the files; shutdown closes them.
+void startEngine(Engine& engine, const EngineSetup& setup);
+void stopEngine(Engine& engine);
+
+// After a ply: prints the result line and switches the engine off when the
+// game is over.
+GameResult checkGameEnd(Engine& engine);

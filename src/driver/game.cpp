@@ -2,38 +2,33 @@
 
 #include <cstring>
 
-bool engineActive = true;
-bool bookAvailable = true;
-bool useBook = true;
-bool firstMoveRejected = false;
-int gamePly = 0;
-
-Position GameHistory[HistorySize];
-Position threePliesBack;
-char movesPlayed[MovesPlayedSize];
-
-void resetGameSettings() {
-  engineActive = bookAvailable = useBook = true;
-  firstMoveRejected = false;
-  gamePly = 0;
-  movesPlayed[0] = '\0';
+void resetGameSettings(Game& game) {
+  game.engineActive = true;
+  game.bookAvailable = true;
+  game.useBook = true;
+  game.firstMoveRejected = false;
 }
 
-void recordPly(const Position& pos) {
-  ++gamePly;
-  GameHistory[gamePly % HistorySize] = pos;
-  if (gamePly > 2) threePliesBack = GameHistory[(gamePly - 3) % HistorySize];
+void newGame(Game& game, SearchState& search) {
+  startSearchGame(search);
+  setStartPosition(game.position);
+  resetGameRecord(game.record, game.position);
+  game.movesPlayed[0] = '\0';
+  game.useBook = game.bookAvailable;
+  game.engineActive = true;
+  game.firstMoveRejected = false;
 }
 
-bool appendMovePlayed(const char* text) {
+bool appendMovePlayed(Game& game, const char* text) {
+  char* const movesPlayed = game.movesPlayed;
   const std::size_t used = std::strlen(movesPlayed);
   const std::size_t needed = (used ? 1 : 0) + std::strlen(text);
-  if (used + needed + 1 > sizeof movesPlayed) return false;
+  if (used + needed + 1 > sizeof game.movesPlayed) return false;
   if (used) movesPlayed[used] = ' ';
   std::strcpy(movesPlayed + used + (used ? 1 : 0), text);
   return true;
 }
 
-void recordMoveText(const char* text) {
-  if (!appendMovePlayed(text)) useBook = false;
+void recordMoveText(Game& game, const char* text) {
+  if (!appendMovePlayed(game, text)) game.useBook = false;
 }

@@ -1,33 +1,35 @@
 #pragma once
-// Engine settings and the game records the game loop keeps.
+// The game the engine plays: the position, the records the game loop keeps,
+// and the game's settings.
 
 #include "board/position.h"
+#include "rules/history.h"
+#include "search/state.h"
 
-// Settings
-extern bool engineActive;       // answer moves and "go" by playing; off in force mode
-extern bool bookAvailable;      // book.txt could be opened
-extern bool useBook;            // consult the book for the next engine move
-extern bool firstMoveRejected;  // a move text was rejected before the first ply
-extern int gamePly;             // plies played since start-up or "new"
-
-// Records
-constexpr int HistorySize = 100;
 constexpr int MovesPlayedSize = 1400;  // characters, terminating zero included
 
-extern Position GameHistory[HistorySize];  // position after ply p at entry p % 100
-extern Position threePliesBack;            // the game position three plies ago
-extern char movesPlayed[MovesPlayedSize];  // "e2e4 e7e5 ...", the book's key
+struct Game {
+  Position position;
+  GameRecord record;                 // positions, threePliesBack, gamePly
+  char movesPlayed[MovesPlayedSize];  // "e2e4 e7e5 ...", the book's key
+  bool engineActive;       // answer moves and "go" by playing; off in force mode
+  bool bookAvailable;      // the book file could be opened
+  bool useBook;            // consult the book for the next engine move
+  bool firstMoveRejected;  // a move text was rejected before the first ply
+};
 
-// Start values of the settings; the records empty (newGame fills GameHistory).
-void resetGameSettings();
+// Start values of the settings, as at start-up: engine on, book available and in use.
+void resetGameSettings(Game& game);
 
-// After a ply: gamePly += 1, the position into GameHistory, threePliesBack.
-void recordPly(const Position& pos);
+// A new game, at start-up and on "new": the start position, empty records,
+// the book as available, the engine on; the search forgets the last game.
+// The clock settings are kept.
+void newGame(Game& game, SearchState& search);
 
 // Appends a move text to movesPlayed with its separating blank; false (and
 // nothing appended) when it does not fit.
-bool appendMovePlayed(const char* text);
+bool appendMovePlayed(Game& game, const char* text);
 
 // A move of either side into movesPlayed. Once the text is full the book can
 // no longer be keyed by the game, so it is switched off instead.
-void recordMoveText(const char* text);
+void recordMoveText(Game& game, const char* text);

@@ -20,13 +20,15 @@ MoveEntry textToMove(const char* text) {
   const int from = (text[0] - 'a') + 8 * (text[1] - '1');
   const int to = (text[2] - 'a') + 8 * (text[3] - '1');
   Move move = static_cast<Move>(from) << FromShift | static_cast<Move>(to) << ToShift;
+  int promotion = PromotionNone;
   switch (text[4]) {
-    case 'q': move |= 2u << PromotionShift; break;
-    case 'r': move |= 3u << PromotionShift; break;
-    case 'b': move |= 4u << PromotionShift; break;
-    case 'n': move |= 5u << PromotionShift; break;
+    case 'q': promotion = PromotionQueen; break;
+    case 'r': promotion = PromotionRook; break;
+    case 'b': promotion = PromotionBishop; break;
+    case 'n': promotion = PromotionKnight; break;
     default: break;
   }
+  move |= static_cast<Move>(promotion) << PromotionShift;
   return {move, 0};
 }
 

@@ -2,7 +2,7 @@
 // Pure coordinate notation: "e2e4", and on input an optional promotion letter.
 
 #include "board/position.h"
-#include "movegen/move.h"
+#include "board/move.h"
 
 constexpr int MoveTextSize = 5;  // four characters and the terminating zero
 

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "board/tables.h"
-#include "driver/console.h"
 #include "driver/display.h"
-#include "driver/log.h"
 
 namespace {
 
@@ -97,18 +95,18 @@ void dropStrandedCastleRights(Position& pos) {
       pos.castleRights &= static_cast<std::uint8_t>(~r.bit);
 }
 
-bool editPosition(Position& pos) {
+bool editPosition(Console& console, Log& log, Position& pos) {
   const std::uint8_t sideAtEntry = pos.sideToMove;
   int colourSign = 1;  // White first; "c" toggles
   char line[LineBufferSize];
-  while (readLine(line)) {
-    logWrite(line);
+  while (readLine(console, line)) {
+    logWrite(log, line);
     if (std::strcmp(line, "#\n") == 0) {
       clearPosition(pos);
       pos.sideToMove = sideAtEntry;
     } else if (std::strcmp(line, ".\n") == 0) {
       dropStrandedCastleRights(pos);
-      logPosition(pos);
+      logPosition(log, pos);
       return true;
     } else if (std::strcmp(line, "c\n") == 0) {
       colourSign = -colourSign;

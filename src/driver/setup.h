@@ -5,7 +5,9 @@
 // position makes sense: a side may have several kings or none, and the
 // king-square field is then that of the last king placed.
 
+#include "base/log.h"
 #include "board/position.h"
+#include "driver/console.h"
 
 // Puts `code` (a piece code, or 0 to empty the square) on `square`, removing
 // whatever stood there; a king also sets its colour's king square. The colour
@@ -24,7 +26,7 @@ void dropStrandedCastleRights(Position& pos);
 // pieces ("Ke1", "xd1", "c" toggles the colour, "#" clears the board), and
 // logs the BoardString on "."; false when the input ended first (nothing is
 // logged then).
-bool editPosition(Position& pos);
+bool editPosition(Console& console, Log& log, Position& pos);
 
 // Sets the position from a 71-character line; unexpected characters mean an
 // empty square, White to move, no en passant, no castling right. The

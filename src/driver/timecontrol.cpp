@@ -1,36 +1,16 @@
 #include "driver/timecontrol.h"
 
 #include <cctype>
-#include <chrono>
+#include <climits>
 #include <cstdlib>
 
-#include "driver/log.h"
-
-int timeLeft = 30000;
-int movesToTimecheck = 40;
-int movesPerControl = 0;
-int incrementSeconds = 0;
-int timeMode = 2;
-long turnStart = 0;
-int centisecondsPerMove = 0;
-
-long monotonicMillis() {
-  using namespace std::chrono;
-  return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-long (*clockSource)() = monotonicMillis;
-
-void resetTimeControl() {
-  timeLeft = 30000;
-  movesToTimecheck = 40;
-  movesPerControl = 0;
-  incrementSeconds = 0;
-  timeMode = 2;
-  centisecondsPerMove = 0;
-}
-
 namespace {
+
+constexpr int IncrementalShare = 30;  // an incremental game spends timeLeft / 30 a move, plus the increment
+// On the last move before a control the budget is computed from a little
+// less than the clock shows, when it shows more than a little.
+constexpr int LastMoveReserve = 90;
+constexpr int LastMoveReserveFrom = 200;
 
 // Reads the decimal integers after the command word into `fields`, stopping at
 // the first field that is not one; returns how many were read. Values beyond
@@ -43,8 +23,8 @@ int readIntegers(const char* line, int* fields[], int count) {
     char* end;
     long value = std::strtol(p, &end, 10);
     if (end == p) return i;
-    if (value > 2147483647L) value = 2147483647L;
-    if (value < -2147483647L - 1) value = -2147483647L - 1;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
     *fields[i] = static_cast<int>(value);
     p = end;
   }
@@ -53,41 +33,51 @@ int readIntegers(const char* line, int* fields[], int count) {
 
 }  // namespace
 
-void parseLevel(const char* line) {
+void resetTimeControl(TimeControl& tc) {
+  tc.timeLeft = 30000;
+  tc.movesToTimecheck = 40;
+  tc.movesPerControl = 0;
+  tc.incrementSeconds = 0;
+  tc.timeMode = TimeMode::MovesPerControl;
+  tc.turnStart = 0;
+  tc.centisecondsPerMove = 0;
+}
+
+void parseLevel(TimeControl& tc, const char* line) {
   int baseMinutes = 0;
-  int* fields[] = {&movesPerControl, &baseMinutes, &incrementSeconds};
+  int* fields[] = {&tc.movesPerControl, &baseMinutes, &tc.incrementSeconds};
   readIntegers(line, fields, 3);
-  movesToTimecheck = movesPerControl;
-  timeMode = movesPerControl > 0 ? 2 : 1;
+  tc.movesToTimecheck = tc.movesPerControl;
+  tc.timeMode = tc.movesPerControl > 0 ? TimeMode::MovesPerControl : TimeMode::Incremental;
 }
 
-void parseTime(const char* line) {
-  int* fields[] = {&timeLeft};
+void parseTime(TimeControl& tc, const char* line) {
+  int* fields[] = {&tc.timeLeft};
   readIntegers(line, fields, 1);
-  if (movesToTimecheck == 1 && timeLeft > 200) timeLeft -= 90;
+  if (tc.movesToTimecheck == 1 && tc.timeLeft > LastMoveReserveFrom) tc.timeLeft -= LastMoveReserve;
 }
 
-void parseMovesToTimecheck(const char* line) {
-  int* fields[] = {&movesToTimecheck};
+void parseMovesToTimecheck(TimeControl& tc, const char* line) {
+  int* fields[] = {&tc.movesToTimecheck};
   readIntegers(line, fields, 1);
 }
 
-void computeMoveBudget() {
-  turnStart = clockMillis();
-  const long long increment = static_cast<long long>(incrementSeconds) * 100;
+void computeMoveBudget(TimeControl& tc, const Clock& clock, Log& log) {
+  tc.turnStart = readClock(clock);
+  const long long increment = static_cast<long long>(tc.incrementSeconds) * 100;
   long long budget;
-  if (timeMode == 2 && movesToTimecheck != 0)
-    budget = static_cast<long long>(timeLeft) / movesToTimecheck;
+  if (tc.timeMode == TimeMode::MovesPerControl && tc.movesToTimecheck != 0)
+    budget = static_cast<long long>(tc.timeLeft) / tc.movesToTimecheck;
   else  // incremental or sudden death, and a count that has run out
-    budget = timeLeft / 30 + increment;
-  if (budget > 2147483647LL) budget = 2147483647LL;
-  if (budget < -2147483647LL - 1) budget = -2147483647LL - 1;
-  centisecondsPerMove = static_cast<int>(budget);
-  logPrintf("Centiseconds per move = %d.\n", centisecondsPerMove);
-  logPrintf("Moves to timecheck = %d.\n", movesToTimecheck);
+    budget = tc.timeLeft / IncrementalShare + increment;
+  if (budget > INT_MAX) budget = INT_MAX;
+  if (budget < INT_MIN) budget = INT_MIN;
+  tc.centisecondsPerMove = static_cast<int>(budget);
+  logPrintf(log, "Centiseconds per move = %d.\n", tc.centisecondsPerMove);
+  logPrintf(log, "Moves to timecheck = %d.\n", tc.movesToTimecheck);
 }
 
-void advanceTimeControl() {
-  if (movesToTimecheck > -2147483647 - 1) --movesToTimecheck;
-  if (movesToTimecheck == 0 && timeMode == 2) movesToTimecheck = movesPerControl;
+void advanceTimeControl(TimeControl& tc) {
+  if (tc.movesToTimecheck > INT_MIN) --tc.movesToTimecheck;
+  if (tc.movesToTimecheck == 0 && tc.timeMode == TimeMode::MovesPerControl) tc.movesToTimecheck = tc.movesPerControl;
 }

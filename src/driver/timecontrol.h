@@ -2,32 +2,35 @@
 // Time control: the xboard clock commands become one budget per move,
 // centisecondsPerMove, which the search's clock poll compares with the time
 // elapsed since turnStart. Times are centiseconds, the increment seconds and
-// the clock milliseconds of real (monotonic) time.
+// the clock milliseconds of real time.
 
-// Settings
-extern int timeLeft;             // engine's remaining time as last reported ("time")
-extern int movesToTimecheck;     // engine moves to make before the next control, this one included
-extern int movesPerControl;      // reload value of movesToTimecheck ("level")
-extern int incrementSeconds;     // per-move increment ("level")
-extern int timeMode;             // 2: moves per control; 1: incremental or sudden death
-extern long turnStart;           // clock reading when the turn began
-extern int centisecondsPerMove;  // budget of the coming move
+#include "base/clock.h"
+#include "base/log.h"
 
-// Clock, milliseconds of real elapsed time. The source can be replaced (tests,
-// fuzzing); by default it is a monotonic clock.
-extern long (*clockSource)();
-inline long clockMillis() { return clockSource(); }
-long monotonicMillis();
+enum class TimeMode : int {
+  Incremental = 1,      // incremental or sudden death ("level 0 ...")
+  MovesPerControl = 2,  // a number of moves per control
+};
 
-// Start values, as at start-up.
-void resetTimeControl();
+struct TimeControl {
+  int timeLeft;             // engine's remaining time as last reported ("time")
+  int movesToTimecheck;     // engine moves to make before the next control, this one included
+  int movesPerControl;      // reload value of movesToTimecheck ("level")
+  int incrementSeconds;     // per-move increment ("level")
+  TimeMode timeMode;
+  long turnStart;           // clock reading when the turn began
+  int centisecondsPerMove;  // budget of the coming move
+};
+
+// Start values, as at start-up: 5 minutes for 40 moves.
+void resetTimeControl(TimeControl& tc);
 
 // Protocol lines
-void parseLevel(const char* line);             // "level MPS BASE INC"
-void parseTime(const char* line);              // "time N"
-void parseMovesToTimecheck(const char* line);  // "mtt N"
+void parseLevel(TimeControl& tc, const char* line);             // "level MPS BASE INC"
+void parseTime(TimeControl& tc, const char* line);              // "time N"
+void parseMovesToTimecheck(TimeControl& tc, const char* line);  // "mtt N"
 
 // The time step after every return of the interpreter, and the count-down
 // after every engine move.
-void computeMoveBudget();
-void advanceTimeControl();
+void computeMoveBudget(TimeControl& tc, const Clock& clock, Log& log);
+void advanceTimeControl(TimeControl& tc);

@@ -2,9 +2,9 @@
 
 #include <bit>
 
-#include "board/gameend.h"
 #include "board/tables.h"
 #include "eval/psqt.h"
+#include "rules/gameend.h"
 
 // The evaluation runs at nearly every node, in positions the branch predictor
 // has never seen, so the sums avoid loops over pieces: pawn sets are summed by
@@ -15,6 +15,21 @@ namespace {
 
 constexpr int KingMissing = 20000;        // a side without its king has lost
 constexpr int MiddlegameMaterial = 3000;  // W + B from here up, with pawns on both sides
+
+// The terms, in centipawns.
+constexpr int RatioWeight = 50;              // of the material ratio term
+constexpr int RatioCushion = 100;            // added to each side's material before dividing
+constexpr int OpenFileBonus = 10;            // a rook or queen on a file without pawns
+constexpr int SharedOpenFileBonus = 20;      // ... sharing it with another of its own
+constexpr int NoOwnPawnFileBonus = 6;        // a rook or queen on a file without pawns of its own
+constexpr int SecondRankPairBonus = 30;      // two or more on the enemy's second rank
+constexpr int FullShelterBonus = 65;         // a king on b, c or g with three pawns beside it
+constexpr int PartialShelterBonus = 40;      // ... with two, one each on three files
+constexpr int CornerShelterBonus = 40;       // a king in the corner with a pawn beside it
+constexpr int BlockedCentrePawnPenalty = 10; // a d- or e-pawn at home with its own piece in front
+constexpr int CentreDuoBonus = 12;           // pawns on d4 and e4 (d5 and e5)
+constexpr int DoubledPawnPenalty = 18;       // once for a side with more pawns than pawn files
+constexpr int IsolatedPawnPenalty = 20;      // per file of isolated pawns
 
 using PieceTable = std::array<std::int8_t, PastLastSquare + 1>;
 
@@ -93,9 +108,10 @@ inline Bitboard frontSpans(Bitboard pawns, bool north) {
 // when it shares that file with another of its own, 6 with no pawn of its own
 // on the file, and 30 once for two on the enemy's second rank.
 inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, unsigned openFiles, Bitboard seventhRank) {
-  return 10 * popCount(heavy & spreadFiles(openFiles)) +
-         20 * popCount(heavy & spreadFiles(openFiles & filesHoldingTwo(heavy))) +
-         6 * popCount(heavy & ~spreadFiles(ownPawnFiles)) + (popCount(heavy & seventhRank) >= 2 ? 30 : 0);
+  return OpenFileBonus * popCount(heavy & spreadFiles(openFiles)) +
+         SharedOpenFileBonus * popCount(heavy & spreadFiles(openFiles & filesHoldingTwo(heavy))) +
+         NoOwnPawnFileBonus * popCount(heavy & ~spreadFiles(ownPawnFiles)) +
+         (popCount(heavy & seventhRank) >= 2 ? SecondRankPairBonus : 0);
 }
 
 // Each of the three files from `firstFile` up holds exactly one of the pawns.
@@ -110,11 +126,11 @@ inline bool oneEachOnThreeFiles(Bitboard pawns, int firstFile) {
 inline int shelter(Bitboard pawns, int king, int a, int b, int c, int g, int h) {
   if (king == b || king == c || king == g) {
     const int n = popCount(kingAttacks[king] & pawns);
-    if (n == 3) return 65;
-    if (n == 2 && oneEachOnThreeFiles(pawns, king == g ? 5 : 0)) return 40;
+    if (n == 3) return FullShelterBonus;
+    if (n == 2 && oneEachOnThreeFiles(pawns, king == g ? 5 : 0)) return PartialShelterBonus;
     return 0;
   }
-  if (king == a || king == h) return (kingAttacks[king] & pawns) ? 40 : 0;
+  if (king == a || king == h) return (kingAttacks[king] & pawns) ? CornerShelterBonus : 0;
   return 0;
 }
 
@@ -130,12 +146,12 @@ inline int pawnStructureTerm(const Position& pos, unsigned whiteFiles, unsigned 
   int score = 0;
 
   // Doubled: more pawns than files holding them.
-  if (popCount(white) > popCount(whiteFiles)) score -= 18;
-  if (popCount(black) > popCount(blackFiles)) score += 18;
+  if (popCount(white) > popCount(whiteFiles)) score -= DoubledPawnPenalty;
+  if (popCount(black) > popCount(blackFiles)) score += DoubledPawnPenalty;
 
   // Isolated, once per file.
-  score -= 20 * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
-  score += 20 * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
+  score -= IsolatedPawnPenalty * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
+  score += IsolatedPawnPenalty * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
 
   // Passed: no enemy pawn ahead on its own or a neighbouring file, up to its
   // seventh rank (the passed-pawn masks of all the pawns at once). Pawns on
@@ -165,7 +181,7 @@ int pawnStructure(const Position& pos) {
 
 int evaluate(const Position& pos) {
   // Step 1. Draws by rule.
-  if (drawByRule(pos)) return 0;
+  if (drawByRule(pos) != GameResult::GoesOn) return 0;
 
   // Step 2. A missing king.
   const bool whiteToMove = pos.sideToMove == White;
@@ -204,25 +220,25 @@ int evaluate(const Position& pos) {
   // Step 4. The material ratio, 50 * ((W + 100) / (B + 100)) - 50, favours
   // White only: it is -50 whenever White has less. The two common quotients
   // are settled without dividing (and without a branch on who is ahead).
-  const int whiteShare = whiteMaterial + 100, blackShare = blackMaterial + 100;
-  int ratio = whiteShare < blackShare ? -50 : 0;
-  if (whiteShare >= 2 * blackShare) ratio = 50 * (whiteShare / blackShare) - 50;
+  const int whiteShare = whiteMaterial + RatioCushion, blackShare = blackMaterial + RatioCushion;
+  int ratio = whiteShare < blackShare ? -RatioWeight : 0;
+  if (whiteShare >= 2 * blackShare) ratio = RatioWeight * (whiteShare / blackShare) - RatioWeight;
   const unsigned whitePawnFiles = filesOf(pos.WhitePawns), blackPawnFiles = filesOf(pos.BlackPawns);
   int score = (whiteMaterial - blackMaterial) + (whitePosition - blackPosition) + ratio + pos.castlingBonus +
               heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
   // Step 5. Centre pawns blocked by their own pieces.
-  if ((pos.WhitePawns & bit(D2)) && (pos.WhitePieces & bit(D3))) score -= 10;
-  if ((pos.WhitePawns & bit(E2)) && (pos.WhitePieces & bit(E3))) score -= 10;
-  if ((pos.BlackPawns & bit(D7)) && (pos.BlackPieces & bit(D6))) score += 10;
-  if ((pos.BlackPawns & bit(E7)) && (pos.BlackPieces & bit(E6))) score += 10;
+  if ((pos.WhitePawns & bit(D2)) && (pos.WhitePieces & bit(D3))) score -= BlockedCentrePawnPenalty;
+  if ((pos.WhitePawns & bit(E2)) && (pos.WhitePieces & bit(E3))) score -= BlockedCentrePawnPenalty;
+  if ((pos.BlackPawns & bit(D7)) && (pos.BlackPieces & bit(D6))) score += BlockedCentrePawnPenalty;
+  if ((pos.BlackPawns & bit(E7)) && (pos.BlackPieces & bit(E6))) score += BlockedCentrePawnPenalty;
 
   // Step 6. Game phase: a sheltered king and the centre duo in the
   // middlegame, a central king in the endgame.
   if (pos.WhitePawns && pos.BlackPawns && whiteMaterial + blackMaterial >= MiddlegameMaterial) {
     constexpr Bitboard WhiteDuo = bit(D4) | bit(E4), BlackDuo = bit(D5) | bit(E5);
-    if ((pos.WhitePawns & WhiteDuo) == WhiteDuo) score += 12;
-    if ((pos.BlackPawns & BlackDuo) == BlackDuo) score -= 12;
+    if ((pos.WhitePawns & WhiteDuo) == WhiteDuo) score += CentreDuoBonus;
+    if ((pos.BlackPawns & BlackDuo) == BlackDuo) score -= CentreDuoBonus;
     score += kingShelter(pos);
   } else {
     score += KingEndgameTable[pos.blackKingSquare] - KingEndgameTable[pos.whiteKingSquare];

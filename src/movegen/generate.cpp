@@ -6,7 +6,7 @@
 namespace {
 
 template <int Side>
-MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
+MoveEntry* pawnMoves(const Position& pos, MoveEntry* out, bool& kingCaptureFound) {
   using S = Sides<Side>;
   const int pawn = S::Sign * WPAWN;
   const Bitboard pawns = S::pawns(pos);
@@ -17,7 +17,8 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
   const int enemyKingSquare = Side == White ? pos.blackKingSquare : pos.whiteKingSquare;
   const Bitboard kingAttackers =
       (Side == White ? blackPawnAttacks : whitePawnAttacks)[enemyKingSquare] & pawns;
-  if (kingAttackers) return addKingCapture<Side>(out, lowestBit(kingAttackers), enemyKingSquare, pawn);
+  if (kingAttackers)
+    return addKingCapture<Side>(out, lowestBit(kingAttackers), enemyKingSquare, pawn, kingCaptureFound);
 
   // Captures towards the a-file, then towards the h-file; both shifts are
   // 7 and 9 squares forward for White, 9 and 7 backward for Black.
@@ -56,9 +57,11 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out) {
 // Moves of one piece to the targets in `attacks` not held by its own side, or
 // the king capture if the enemy king is among them.
 template <int Side>
-inline MoveEntry* pieceMoves(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks) {
+inline MoveEntry* pieceMoves(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks,
+                             bool& kingCaptureFound) {
   using S = Sides<Side>;
-  if (const Bitboard king = attacks & S::enemyKing(pos)) return addKingCapture<Side>(out, from, lowestBit(king), piece);
+  if (const Bitboard king = attacks & S::enemyKing(pos))
+    return addKingCapture<Side>(out, from, lowestBit(king), piece, kingCaptureFound);
   for (Bitboard targets = attacks & ~S::own(pos); targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
     out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
@@ -67,46 +70,46 @@ inline MoveEntry* pieceMoves(const Position& pos, MoveEntry* out, int from, int 
 }
 
 template <int Side>
-MoveEntry* generate(const Position& pos, MoveEntry* out) {
+GeneratedMoves generate(const Position& pos, MoveEntry* out) {
   using S = Sides<Side>;
-  kingCaptureFound = 0;
+  bool kingCaptureFound = false;
 
-  out = pawnMoves<Side>(pos, out);
-  if (kingCaptureFound) return out;
+  out = pawnMoves<Side>(pos, out, kingCaptureFound);
+  if (kingCaptureFound) return {out, true};
 
   for (Bitboard knights = S::knights(pos); knights; knights = clearLowest(knights)) {
     const int from = lowestBit(knights);
-    out = pieceMoves<Side>(pos, out, from, S::Sign * WKNIGHT, knightAttacks[from]);
-    if (kingCaptureFound) return out;
+    out = pieceMoves<Side>(pos, out, from, S::Sign * WKNIGHT, knightAttacks[from], kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
 
   if (const Bitboard king = S::king(pos)) {
     const int from = lowestBit(king);
-    out = pieceMoves<Side>(pos, out, from, S::Sign * WKING, kingAttacks[from]);
-    if (kingCaptureFound) return out;
+    out = pieceMoves<Side>(pos, out, from, S::Sign * WKING, kingAttacks[from], kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
     out = addCastlingMoves<Side>(pos, out, from);
   }
 
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   for (Bitboard sliders = S::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
-    out = pieceMoves<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from));
-    if (kingCaptureFound) return out;
+    out = pieceMoves<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from), kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
   for (Bitboard sliders = S::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
-    out = pieceMoves<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from));
-    if (kingCaptureFound) return out;
+    out = pieceMoves<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from), kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
-  return out;
+  return {out, false};
 }
 
 }  // namespace
 
-MoveEntry* generateWhiteMoves(const Position& pos, MoveEntry* first) { return generate<White>(pos, first); }
+GeneratedMoves generateWhiteMoves(const Position& pos, MoveEntry* first) { return generate<White>(pos, first); }
 
-MoveEntry* generateBlackMoves(const Position& pos, MoveEntry* first) { return generate<Black>(pos, first); }
+GeneratedMoves generateBlackMoves(const Position& pos, MoveEntry* first) { return generate<Black>(pos, first); }
 
-MoveEntry* generateMoves(const Position& pos, MoveEntry* first) {
+GeneratedMoves generateMoves(const Position& pos, MoveEntry* first) {
   return pos.sideToMove == Black ? generate<Black>(pos, first) : generate<White>(pos, first);
 }

@@ -6,11 +6,12 @@
 // not attacked; other illegal moves are found one ply later by the king
 // capture, which ends generation at once with the capture as the last entry.
 //
-// Every generator writes from `first` on and returns one past its last entry.
+// Every generator writes from `first` on and returns one past its last entry,
+// with the king-capture flag.
 
 #include "board/position.h"
-#include "movegen/move.h"
+#include "board/move.h"
 
-MoveEntry* generateMoves(const Position& pos, MoveEntry* first);       // for sideToMove
-MoveEntry* generateWhiteMoves(const Position& pos, MoveEntry* first);  // whatever sideToMove says
-MoveEntry* generateBlackMoves(const Position& pos, MoveEntry* first);
+GeneratedMoves generateMoves(const Position& pos, MoveEntry* first);       // for sideToMove
+GeneratedMoves generateWhiteMoves(const Position& pos, MoveEntry* first);  // whatever sideToMove says
+GeneratedMoves generateBlackMoves(const Position& pos, MoveEntry* first);

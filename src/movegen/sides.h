@@ -5,7 +5,7 @@
 
 #include "board/attacks.h"
 #include "board/tables.h"
-#include "movegen/move.h"
+#include "board/move.h"
 
 template <int Side>
 struct Sides {
@@ -37,8 +37,8 @@ inline MoveEntry* addEntry(MoveEntry* out, Move move) {
 
 // The king capture: the side to move can take the enemy king on `to`.
 template <int Side>
-inline MoveEntry* addKingCapture(MoveEntry* out, int from, int to, int piece) {
-  kingCaptureFound = 1;
+inline MoveEntry* addKingCapture(MoveEntry* out, int from, int to, int piece, bool& kingCaptureFound) {
+  kingCaptureFound = true;
   return addEntry(out, encodeMove(Side, from, to, piece, -Sides<Side>::Sign * WKING));
 }
 

@@ -7,9 +7,11 @@ namespace {
 
 // Captures of one piece; the king capture ends generation.
 template <int Side>
-inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks) {
+inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks,
+                           bool& kingCaptureFound) {
   using C = Sides<Side>;
-  if (const Bitboard king = attacks & C::enemyKing(pos)) return addKingCapture<Side>(out, from, lowestBit(king), piece);
+  if (const Bitboard king = attacks & C::enemyKing(pos))
+    return addKingCapture<Side>(out, from, lowestBit(king), piece, kingCaptureFound);
   for (Bitboard targets = attacks & C::enemy(pos); targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
     out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
@@ -18,15 +20,15 @@ inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int pi
 }
 
 template <int Side>
-MoveEntry* tactical(const Position& pos, MoveEntry* out) {
+GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
   using C = Sides<Side>;
   const int pawn = C::Sign * WPAWN;
-  kingCaptureFound = 0;
+  bool kingCaptureFound = false;
 
   for (Bitboard knights = C::knights(pos); knights; knights = clearLowest(knights)) {
     const int from = lowestBit(knights);
-    out = captures<Side>(pos, out, from, C::Sign * WKNIGHT, knightAttacks[from]);
-    if (kingCaptureFound) return out;
+    out = captures<Side>(pos, out, from, C::Sign * WKNIGHT, knightAttacks[from], kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
 
   const Bitboard* pawnAttacks = Side == White ? whitePawnAttacks : blackPawnAttacks;
@@ -34,35 +36,35 @@ MoveEntry* tactical(const Position& pos, MoveEntry* out) {
     const int from = lowestBit(pawns);
     const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
     MoveEntry* const before = out;
-    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from]);
-    if (kingCaptureFound) return out;
+    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
     for (MoveEntry* e = before; e < out; ++e) e->move |= promotion;
   }
   out = addEnPassant<Side>(pos, out);
 
   if (const Bitboard king = C::king(pos)) {
     const int from = lowestBit(king);
-    out = captures<Side>(pos, out, from, C::Sign * WKING, kingAttacks[from]);
-    if (kingCaptureFound) return out;
+    out = captures<Side>(pos, out, from, C::Sign * WKING, kingAttacks[from], kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
 
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   for (Bitboard sliders = C::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
-    out = captures<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from));
-    if (kingCaptureFound) return out;
+    out = captures<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from), kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
   for (Bitboard sliders = C::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
-    out = captures<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from));
-    if (kingCaptureFound) return out;
+    out = captures<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from), kingCaptureFound);
+    if (kingCaptureFound) return {out, true};
   }
 
   for (Bitboard pawns = C::pawns(pos) & C::PromotingRank; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
     if (pos.board[from + C::Up] == 0) out = addEntry(out, encodeMove(Side, from, from + C::Up, pawn, 0) | PromoteQueen);
   }
-  return out;
+  return {out, false};
 }
 
 template <int Side>
@@ -113,7 +115,7 @@ MoveEntry* quiet(const Position& pos, MoveEntry* out) {
 
 }  // namespace
 
-MoveEntry* generateTactical(const Position& pos, MoveEntry* first) {
+GeneratedMoves generateTactical(const Position& pos, MoveEntry* first) {
   return pos.sideToMove != White ? tactical<Black>(pos, first) : tactical<White>(pos, first);
 }
 

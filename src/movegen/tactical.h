@@ -7,11 +7,11 @@
 // - generateQuiet: everything else (non-promoting pushes with each pawn's
 //   double push before its single push, knights, king steps to unattacked
 //   squares and castling, rooks and queens, bishops and queens); it only tells
-//   whether a legal move exists, so it never stops early and leaves
-//   kingCaptureFound alone.
+//   whether a legal move exists, so it never stops early and returns only
+//   the end of its list.
 
 #include "board/position.h"
-#include "movegen/move.h"
+#include "board/move.h"
 
-MoveEntry* generateTactical(const Position& pos, MoveEntry* first);
+GeneratedMoves generateTactical(const Position& pos, MoveEntry* first);
 MoveEntry* generateQuiet(const Position& pos, MoveEntry* first);

@@ -5,7 +5,8 @@
 // capture.
 
 #include "board/position.h"
+#include "search/state.h"
 
 // Value of `pos` for the side to move with `depth` plies left, within
 // (alpha, beta); `pos` is changed during the call and restored on return.
-int alphaBeta(Position& pos, int depth, int alpha, int beta);
+int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta);

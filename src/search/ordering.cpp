@@ -4,20 +4,10 @@
 
 #include "board/attacks.h"
 
-int historyWhite[64 * 64];
-int historyBlack[64 * 64];
-int historyMaxWhite = 0;
-int historyMaxBlack = 0;
-MoveEntry killerPrimary[MaxPly];
-MoveEntry killerSecondary[MaxPly];
-
 namespace {
 
 // Piece values by kind (code magnitude); a moving king counts 0.
 constexpr int KindValue[7] = {0, 0, 900, 500, 325, 315, 100};
-
-// Counters saturate far beyond any aging limit instead of overflowing.
-constexpr int HistoryCeiling = 1 << 30;
 
 inline int kindOf(int code) { return code < 0 ? -code : code; }
 
@@ -33,9 +23,11 @@ int captureScore(const Position& pos, Move move) {
   return KindValue[kindOf(captured)] - defended / 10;
 }
 
-void scoreMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
-  const int* history = pos.sideToMove == White ? historyWhite : historyBlack;
-  const Move pvMove = pvTable[0][ply].move;
+void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
+  const int ply = s.counters.ply;
+  const int* history = pos.sideToMove == White ? s.history.historyWhite : s.history.historyBlack;
+  const Move pvMove = s.pvTable[0][ply].move;
+  const Move killer1 = s.history.killerPrimary[ply].move, killer2 = s.history.killerSecondary[ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const Move m = e->move;
     int score;
@@ -43,57 +35,25 @@ void scoreMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
       score = captureScore(pos, m);
     } else {
       score = history[moveFrom(m) * 64 + moveTo(m)] - QuietBase;
-      if (sameMove(m, killerPrimary[ply].move)) score += KillerBonus;
-      if (sameMove(m, killerSecondary[ply].move)) score += KillerBonus;
+      if (sameMove(m, killer1)) score += KillerBonus;
+      if (sameMove(m, killer2)) score += KillerBonus;
     }
     if (sameMove(m, pvMove)) score = PvMoveScore;
     setScore(*e, score);
   }
 }
 
-void orderMoves(const Position& pos, MoveEntry* first, MoveEntry* last) {
+void orderMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
   if (last <= first) return;
-  scoreMoves(pos, first, last);
+  scoreMoves(s, pos, first, last);
   for (MoveEntry* i = first; i < last; ++i) selectBest(i, last);
 }
 
-void orderCaptures(const Position& pos, MoveEntry* first, MoveEntry* last) {
-  const Move pvMove = pvTable[0][ply].move;
+void orderCaptures(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
+  const Move pvMove = s.pvTable[0][s.counters.ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const int score = sameMove(e->move, pvMove) ? PvCaptureScore : captureScore(pos, e->move);
     setScore(*e, score);
     for (MoveEntry* j = e; j > first && entryScore(*j) > entryScore(*(j - 1)); --j) std::swap(*j, *(j - 1));
   }
-}
-
-void recordCutoff(const Position& pos, const MoveEntry& e, int depth) {
-  if (!isQuiet(e.move)) return;
-  int& counter = (pos.sideToMove == White ? historyWhite : historyBlack)[moveFrom(e.move) * 64 + moveTo(e.move)];
-  int& maximum = pos.sideToMove == White ? historyMaxWhite : historyMaxBlack;
-  counter = counter > HistoryCeiling - depth * depth ? HistoryCeiling : counter + depth * depth;
-  if (counter > maximum) maximum = counter;
-  if (!sameMove(e.move, killerPrimary[ply].move)) {
-    killerSecondary[ply] = killerPrimary[ply];
-    killerPrimary[ply] = e;
-  }
-}
-
-namespace {
-
-void ageTable(int* table, int& maximum) {
-  if (maximum <= HistoryAgeLimit) return;
-  for (int i = 0; i < 64 * 64; ++i) table[i] /= 4;
-  maximum /= 4;
-}
-
-}  // namespace
-
-void ageHistory() {
-  ageTable(historyWhite, historyMaxWhite);
-  ageTable(historyBlack, historyMaxBlack);
-}
-
-void clearHistory() {
-  for (int i = 0; i < 64 * 64; ++i) historyWhite[i] = historyBlack[i] = 0;
-  historyMaxWhite = historyMaxBlack = 0;
 }

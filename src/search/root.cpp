@@ -1,70 +1,54 @@
 #include "search/root.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "board/attacks.h"
-#include "board/gameend.h"
-#include "board/makemove.h"
-#include "driver/console.h"
-#include "driver/game.h"
-#include "driver/log.h"
-#include "driver/notation.h"
 #include "movegen/generate.h"
+#include "rules/gameend.h"
+#include "rules/legality.h"
 #include "search/alphabeta.h"
-#include "search/state.h"
-
-int maxSearchDepth = MaxDepth;
 
 namespace {
 
-// "depth value 0 nodes pv... " with every field followed by a blank, on
-// standard output and in the log.
-void printThinkingLine(int depth, int value) {
-  char line[64 + PvColumns * MoveTextSize];
-  int length = std::snprintf(line, sizeof line, "%d %d %d %d ", depth, value, 0, node);
-  for (int j = 0; j < pvLength[0] && j < PvColumns; ++j) {
-    moveToText(line + length, pvTable[0][j]);
-    length += MoveTextSize - 1;
-    line[length++] = ' ';
-  }
-  line[length++] = '\n';
-  line[length] = '\0';
-  printOut("%s", line);
-  logWrite(line);
+void reportIteration(const SearchState& s, int depth, int value) {
+  if (!s.report.iteration) return;
+  const int length = s.pvLength[0] < PvColumns ? s.pvLength[0] : PvColumns;
+  s.report.iteration(s.report.context, depth, value, s.counters.node, s.pvTable[0], length);
 }
 
 }  // namespace
 
-int searchRootMoves(Position& pos, int depth, MoveEntry* first, MoveEntry* last) {
+int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int depth, MoveEntry* first,
+                    MoveEntry* last) {
   // Step 1. Entry.
   const Position saved = pos;
-  ply = 0;
+  s.counters.ply = 0;
   int best = -ScoreBound, lastBest = -ScoreBound, bound = ScoreBound;
 
   // Step 2. Every root move in list order; the best is swapped to the front.
   for (MoveEntry* e = first; e <= last; ++e) {
-    makeMove(pos, e->move);
-    if ((e->move & DrawMark) || samePosition(pos, threePliesBack) || isRepetition(pos) == Repetition) {
+    makeMove(pos, e->move, s.counters);
+    if ((e->move & DrawMark) || samePosition(pos, game.threePliesBack) ||
+        isRepetition(pos, game) == GameResult::Repetition) {
       // A move that repeats a position is worth 0, in this and every later iteration.
       pos = saved;
-      --ply;
+      --s.counters.ply;
       e->move |= DrawMark;
       if (best < 0) best = 0;
     } else {
-      int value = -alphaBeta(pos, depth - 1, -bound, -best);
-      if (value > best && e != first && e != last && !stopSearch)
-        best = -alphaBeta(pos, depth - 1, -ScoreBound, -value);
+      int value = -alphaBeta(s, pos, depth - 1, -bound, -best);
+      if (value > best && e != first && e != last && !s.stopSearch)
+        best = -alphaBeta(s, pos, depth - 1, -ScoreBound, -value);
       pos = saved;
-      --ply;
+      --s.counters.ply;
       if (value > best) best = value;
     }
     setScore(*e, best);
     if (best > lastBest) {
       if (e != first) std::swap(*e, *first);
-      pvTable[0][0] = *first;
-      for (int j = 1; j < pvLength[1] && j < PvColumns; ++j) pvTable[0][j] = pvTable[1][j];
-      pvLength[0] = pvLength[1];
+      s.pvTable[0][0] = *first;
+      for (int j = 1; j < s.pvLength[1] && j < PvColumns; ++j) s.pvTable[0][j] = s.pvTable[1][j];
+      s.pvLength[0] = s.pvLength[1];
       lastBest = best;
     }
     bound = best + 1;
@@ -72,55 +56,47 @@ int searchRootMoves(Position& pos, int depth, MoveEntry* first, MoveEntry* last)
   return best;
 }
 
-MoveEntry searchRoot(Position& pos) {
+MoveEntry searchRoot(SearchState& s, Position& pos, const GameRecord& game) {
   // Step 1. Entry; the game's own moves have raised ply too.
-  const Position saved = pos;
-  stopSearch = 0;
-  nodeCountdown = ClockInterval;
-  ply = 0;
+  s.stopSearch = false;
+  s.counters.nodeCountdown = ClockInterval;
+  s.counters.ply = 0;
 
   // Step 2. The root list, generated once for the whole search.
-  MoveEntry* const first = plyMoveLists[0];
-  MoveEntry* const end = generateMoves(pos, first);
-  if (kingCaptureFound) return BlankEntry;
-  MoveEntry* const last = end - 1;
+  MoveEntry* const first = s.plyMoveLists[0];
+  const GeneratedMoves generated = generateMoves(pos, first);
+  if (generated.kingCaptureFound) return BlankEntry;
+  MoveEntry* const last = generated.end - 1;
 
   // Step 3-5. Legal moves counted from the last to the first, so the first
   // legal one ends up in pvTable[0][0]; a mate in one is played at once.
-  resetSearchTables();
+  resetSearchTables(s);
   int legalMoves = 0;
   for (MoveEntry* e = last; e >= first; --e) {
-    makeMove(pos, e->move);
-    if (!inCheck(pos, saved.sideToMove)) {
-      ++legalMoves;
-      pvTable[0][0] = *e;
-      if (isCheckmate(pos) != GameGoesOn) {
-        pos = saved;
-        --ply;
-        return *e;
-      }
-    }
-    pos = saved;
-    --ply;
+    Position child;
+    if (!tryMove(pos, e->move, child, s.counters)) continue;
+    ++legalMoves;
+    s.pvTable[0][0] = *e;
+    if (isCheckmate(child, s.counters) != GameResult::GoesOn) return *e;
   }
 
   // Step 6. No choice to make.
   if (legalMoves == 0) return BlankEntry;
-  if (legalMoves == 1) return pvTable[0][0];
+  if (legalMoves == 1) return s.pvTable[0][0];
 
   // Step 7. Iterative deepening. Until an iteration completes, the fallback is
   // the first legal move.
-  MoveEntry fallback = pvTable[0][0];
+  MoveEntry fallback = s.pvTable[0][0];
   int value = 0;
-  for (int depth = 2; depth <= maxSearchDepth; ++depth) {
-    value = searchRootMoves(pos, depth, first, last);
-    if (stopSearch) value = entryScore(fallback);
-    printThinkingLine(depth, value);
+  for (int depth = 2; depth <= s.limits.maxDepth; ++depth) {
+    value = searchRootMoves(s, pos, game, depth, first, last);
+    if (s.stopSearch) value = entryScore(fallback);
+    reportIteration(s, depth, value);
     if (value > MateFound) {
       setScore(*first, value);
       return *first;
     }
-    if (stopSearch) return fallback;
+    if (s.stopSearch) return fallback;
     fallback = *first;
     setScore(fallback, value);
   }

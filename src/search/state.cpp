@@ -1,35 +1,42 @@
 #include "search/state.h"
 
-#include "driver/timecontrol.h"
-#include "search/ordering.h"
-
-int ply = 0;
-int node = 0;
-int nodeCountdown = ClockInterval;
-int stopSearch = 0;
-
-MoveList plyMoveLists[MaxPly];
-MoveEntry pvTable[MaxPly][MaxPly];
-int pvLength[MaxPly];
-
-void resetSearchTables() {
-  for (int k = 0; k < PvColumns; ++k) {
-    pvLength[k] = 0;
-    killerPrimary[k] = BlankEntry;
-    killerSecondary[k] = BlankEntry;
-    for (int j = 0; j < PvColumns; ++j) pvTable[k][j] = BlankEntry;
+void resetSearchState(SearchState& s) {
+  s.counters.ply = 0;
+  s.counters.node = 0;
+  s.counters.nodeCountdown = ClockInterval;
+  s.stopSearch = false;
+  s.limits = {MonotonicClock, 0, 0, MaxDepth};
+  clearHistory(s.history);
+  for (int k = 0; k < MaxPly; ++k) {
+    s.pvLength[k] = 0;
+    s.history.killerPrimary[k] = s.history.killerSecondary[k] = BlankEntry;
+    for (int j = 0; j < MaxPly; ++j) s.pvTable[k][j] = BlankEntry;
   }
 }
 
-void checkClock() {
-  const long elapsed = (clockMillis() - turnStart) * 100 / 1000;
-  if (elapsed > static_cast<long>(centisecondsPerMove) - 30) stopSearch = 1;
-  nodeCountdown = ClockInterval;
+void startSearchGame(SearchState& s) {
+  clearHistory(s.history);
+  s.pvTable[0][0] = BlankEntry;
 }
 
-void updatePrincipalVariation(int atPly, const MoveEntry& e) {
-  pvTable[atPly][atPly] = e;
+void resetSearchTables(SearchState& s) {
+  for (int k = 0; k < PvColumns; ++k) {
+    s.pvLength[k] = 0;
+    s.history.killerPrimary[k] = BlankEntry;
+    s.history.killerSecondary[k] = BlankEntry;
+    for (int j = 0; j < PvColumns; ++j) s.pvTable[k][j] = BlankEntry;
+  }
+}
+
+void checkClock(SearchState& s) {
+  const long elapsed = (readClock(s.limits.clock) - s.limits.turnStart) * 100 / 1000;
+  if (elapsed > static_cast<long>(s.limits.centisecondsPerMove) - ClockMargin) s.stopSearch = true;
+  s.counters.nodeCountdown = ClockInterval;
+}
+
+void updatePrincipalVariation(SearchState& s, int atPly, const MoveEntry& e) {
+  s.pvTable[atPly][atPly] = e;
   const int next = atPly + 1;
-  for (int j = next; j < pvLength[next] && j < PvColumns; ++j) pvTable[atPly][j] = pvTable[next][j];
-  pvLength[atPly] = pvLength[next];
+  for (int j = next; j < s.pvLength[next] && j < PvColumns; ++j) s.pvTable[atPly][j] = s.pvTable[next][j];
+  s.pvLength[atPly] = s.pvLength[next];
 }

@@ -1,37 +1,69 @@
 #pragma once
-// The search's shared state: ply and node counters kept by makeMove, one move
-// list per ply, the triangular principal-variation table, the stop flag and
-// the clock poll that sets it.
+// The state of one search: the move counters, one move list per ply, the
+// triangular principal-variation table, the history and killer tables, the
+// stop flag, and the limits the search keeps to. The search prints nothing:
+// it reports through the hooks its front end puts in `report`.
 //
 // Scores are centipawns for the side to move. -ScoreBound and ScoreBound bound
 // a full window; ply - ScoreBound is being mated at that ply; ScoreBound - ply
 // answers an illegal previous move (the side to move can take the king).
 
-#include "movegen/move.h"
+#include <cstdint>
+
+#include "base/clock.h"
+#include "board/makemove.h"
+#include "board/move.h"
+#include "search/history.h"
 
 constexpr int ScoreBound = 32768;
 constexpr int MateFound = ScoreBound - 100;  // root values above this are a mate for the engine
 
-constexpr int MaxPly = 128;        // plies the per-ply tables hold
-constexpr int MaxDepth = 35;       // deepest iteration
-constexpr int PvColumns = 36;      // principal-variation rows are copied and printed up to here
-constexpr int DeepQuiescence = 35; // quiescence nodes beyond this ply print a notice
+constexpr int MaxDepth = 35;         // deepest iteration
+constexpr int PvColumns = 36;        // principal-variation rows are copied and reported up to here
+constexpr int DeepQuiescence = 35;   // quiescence nodes beyond this ply are reported
 constexpr int ClockInterval = 1000;  // moves made between clock polls
+constexpr int ClockMargin = 30;      // centiseconds of the budget left unused
 
-extern int ply;            // distance of the current node from the root
-extern int node;           // moves made since the last engine move
-extern int nodeCountdown;  // moves left until the next clock poll
-extern int stopSearch;     // the time is up: unwind
+struct SearchLimits {
+  Clock clock;              // real time
+  long turnStart;           // clock reading when the turn began
+  int centisecondsPerMove;  // the turn's budget
+  int maxDepth;             // deepest iteration
+};
 
-extern MoveList plyMoveLists[MaxPly];
-extern MoveEntry pvTable[MaxPly][MaxPly];  // [0][0] is the remembered best root move
-extern int pvLength[MaxPly];
+// The search's output, filled by its front end; a null hook is skipped.
+struct SearchReport {
+  void* context;
+  // After every iteration: its depth and value, the moves made so far, and
+  // the principal variation pv[0 .. length - 1].
+  void (*iteration)(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length);
+  // A quiescence node unusually far from the root.
+  void (*deepQuiescence)(void* context, const Position& pos, int ply, std::uint64_t nodes);
+};
+
+struct SearchState {
+  MoveCounters counters;  // ply, node and nodeCountdown, shared with every move made outside the search
+  bool stopSearch;        // the time is up: unwind
+  SearchLimits limits;
+  SearchReport report;
+  HistoryTables history;
+  int pvLength[MaxPly];
+  MoveEntry pvTable[MaxPly][MaxPly];  // [0][0] is the remembered best root move
+  MoveList plyMoveLists[MaxPly];
+};
+
+// Start values of the whole record, as at start-up; the front end's hooks
+// (report, counters.log) are kept.
+void resetSearchState(SearchState& s);
+
+// A new game: the history cleared and no remembered best move.
+void startSearchGame(SearchState& s);
 
 // Start of every search: clears the principal variation and the killers.
-void resetSearchTables();
+void resetSearchTables(SearchState& s);
 
 // Sets stopSearch once the turn's budget is spent; reloads nodeCountdown.
-void checkClock();
+void checkClock(SearchState& s);
 
 // The principal-variation step: `e` is the best move of the node at `atPly`.
-void updatePrincipalVariation(int atPly, const MoveEntry& e);
+void updatePrincipalVariation(SearchState& s, int atPly, const MoveEntry& e);

@@ -46,7 +46,6 @@ void expectAttackTestsAgree(const Position& pos) {
 }
 
 TEST(Attacks, AgreeOverRandomGames) {
-  resetEngineState();
   for (const Position& pos : randomGamePositions(11, 3000)) {
     expectAttackTestsAgree(pos);
     if (HasFatalFailure()) return;

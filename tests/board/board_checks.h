@@ -12,7 +12,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "movegen/generate.h"
-#include "search/state.h"
+#include "rules/legality.h"
 #include "support/fixtures.h"
 
 // What is wrong with the record: board array and bitboards disagree, an
@@ -65,15 +65,13 @@ inline bool sameRecord(const Position& a, const Position& b) {
 
 // The generated moves of the side to move that do not leave its king attacked.
 inline std::vector<Move> legalMoves(const Position& pos) {
-  static MoveList list;
-  const MoveEntry* end = generateMoves(pos, list);
+  MoveList list;
+  const GeneratedMoves generated = generateMoves(pos, list);
   std::vector<Move> legal;
-  if (kingCaptureFound) return legal;
-  for (const MoveEntry* e = list; e < end; ++e) {
-    Position child = pos;
-    makeMove(child, e->move);
-    --ply;
-    if (!inCheck(child, pos.sideToMove)) legal.push_back(e->move);
+  if (generated.kingCaptureFound) return legal;
+  for (const MoveEntry* e = list; e < generated.end; ++e) {
+    Position child;
+    if (tryMove(pos, e->move, child)) legal.push_back(e->move);
   }
   return legal;
 }
@@ -101,8 +99,7 @@ inline std::vector<Position> randomGamePositions(unsigned seed, int count, int m
       positions.push_back(pos);
       const std::vector<Move> moves = legalMoves(pos);
       if (moves.empty()) break;
-      makeMove(pos, moves[rng() % moves.size()]);
-      --ply;
+      playMove(pos, moves[rng() % moves.size()]);
     }
   }
   return positions;

@@ -4,14 +4,8 @@
 
 #include "board/board_checks.h"
 #include "driver/notation.h"
-#include "driver/streams.h"
 
 namespace {
-
-class MakeMoveTest : public testing::Test {
- protected:
-  void SetUp() override { resetEngineState(); }
-};
 
 // The word for a move text on a position, as the notation parser fills it in
 // (a fifth letter chooses the promotion).
@@ -24,7 +18,7 @@ struct MakeCase {
   int castlingBonus;
 };
 
-TEST_F(MakeMoveTest, Examples) {
+TEST(MakeMoveTest, Examples) {
   const MakeCase cases[] = {
       // Pawn steps, the en-passant square and the fifty-move counter.
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4",
@@ -62,43 +56,56 @@ TEST_F(MakeMoveTest, Examples) {
     Position pos = positionFromFen(c.before);
     Position expected = positionFromFen(c.after);
     expected.castlingBonus = c.castlingBonus;
-    const int plyBefore = ply, nodeBefore = node, countdownBefore = nodeCountdown;
-    makeMove(pos, moveFor(pos, c.move));
+    MoveCounters counters = {7, 41, 1000, nullptr};
+    makeMove(pos, moveFor(pos, c.move), counters);
     EXPECT_TRUE(sameRecord(pos, expected));
     EXPECT_EQ(boardDisagreement(pos), "");
     EXPECT_EQ(pos.castlingBonus, c.castlingBonus);
-    EXPECT_EQ(ply, plyBefore + 1);
-    EXPECT_EQ(node, nodeBefore + 1);
-    EXPECT_EQ(nodeCountdown, countdownBefore - 1);
+    EXPECT_EQ(counters.ply, 8);
+    EXPECT_EQ(counters.node, 42u);
+    EXPECT_EQ(counters.nodeCountdown, 999);
+
+    Position uncounted = positionFromFen(c.before);
+    playMove(uncounted, moveFor(uncounted, c.move));
+    EXPECT_TRUE(sameRecord(uncounted, pos)) << "the same move, counted or not";
   }
 }
 
-TEST_F(MakeMoveTest, NullMoveIsLoggedAndMade) {
-  ProtocolStreams streams;
+TEST(MakeMoveTest, NullMoveIsLoggedAndMade) {
+  Log log = {std::tmpfile()};
+  MoveCounters counters = {0, 0, 1000, &log};
   Position pos = positionFromFen("r3k2r/8/8/8/4P3/8/8/R3K2R b KQkq e3 4 1");
-  makeMove(pos, 0);  // the all-zero word: a1 to a1, no piece
+  makeMove(pos, 0, counters);  // the all-zero word: a1 to a1, no piece
   EXPECT_TRUE(sameRecord(pos, positionFromFen("r3k2r/8/8/8/4P3/8/8/R3K2R w Kkq - 5 1")))
       << "the rook stays, a1's right goes, the side flips";
-  const std::string text = "\n------------------\nSiirr\xE4n nollasiirron!\n---------------\n";
-  EXPECT_EQ(streams.log(), text);
-  makeMove(pos, encodeMove(White, E1, E1, WKING, 0));
+  makeMove(pos, encodeMove(White, E1, E1, WKING, 0), counters);
   EXPECT_EQ(pos.board[E1], WKING);
   EXPECT_EQ(pos.whiteKingSquare, E1);
-  EXPECT_EQ(streams.log(), text + text);
+  EXPECT_EQ(counters.node, 2u);
+
+  std::rewind(log.file);
+  char text[256] = {};
+  const std::size_t length = std::fread(text, 1, sizeof text - 1, log.file);
+  const std::string once = "\n------------------\nSiirr\xE4n nollasiirron!\n---------------\n";
+  EXPECT_EQ(std::string(text, length), once + once);
+  closeLog(log);
+
+  MoveCounters silent = {0, 0, 1000, nullptr};
+  makeMove(pos, 0, silent);  // without a log the move is made all the same
+  EXPECT_EQ(silent.node, 1u);
 }
 
 // Every generated move of positions from random games keeps board and
 // bitboards in agreement and follows the counter rules.
-TEST_F(MakeMoveTest, InvariantsHoldAfterEveryGeneratedMove) {
-  static MoveList list;
+TEST(MakeMoveTest, InvariantsHoldAfterEveryGeneratedMove) {
+  MoveList list;
   int made = 0;
   for (const Position& pos : randomGamePositions(3, 2500)) {
-    const MoveEntry* end = generateMoves(pos, list);
-    if (kingCaptureFound) continue;
-    for (const MoveEntry* e = list; e < end; ++e) {
+    const GeneratedMoves generated = generateMoves(pos, list);
+    if (generated.kingCaptureFound) continue;
+    for (const MoveEntry* e = list; e < generated.end; ++e) {
       Position child = pos;
-      makeMove(child, e->move);
-      --ply;
+      playMove(child, e->move);
       ++made;
       const Move m = e->move;
       const int piece = movePiece(m), from = moveFrom(m), to = moveTo(m);

@@ -3,31 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "board/board_checks.h"
-#include "driver/game.h"
 #include "driver/notation.h"
 
 namespace {
 
-class PositionTest : public testing::Test {
- protected:
-  void SetUp() override { resetEngineState(); }
-};
-
-TEST_F(PositionTest, NewGameGivesTheInitialPosition) {
+TEST(PositionTest, StartPositionIsTheInitialPosition) {
   Position pos = positionFromFen("8/8/8/3k4/8/8/8/4K3 b - - 37 80");
-  GameHistory[42] = pos;
-  firstMoveRejected = true;
-  newGame(pos);
+  pos.castlingBonus = 35;
+  setStartPosition(pos);
   EXPECT_EQ(boardDisagreement(pos), "");
   EXPECT_TRUE(sameRecord(pos, positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")));
   EXPECT_EQ(pos.castleRights, 15);
   EXPECT_EQ(pos.fiftyCounter, 0);
   EXPECT_EQ(pos.castlingBonus, 0);
-  EXPECT_FALSE(firstMoveRejected);
-  for (const Position& entry : GameHistory) EXPECT_TRUE(sameRecord(entry, pos));
 }
 
-TEST_F(PositionTest, InitialBoardArray) {
+TEST(PositionTest, InitialBoardArray) {
   Position pos{};
   setInitialBoard(pos);
   const std::int8_t backRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
@@ -41,7 +32,7 @@ TEST_F(PositionTest, InitialBoardArray) {
   EXPECT_EQ(pos.WhitePieces, 0u) << "only the board array is written";
 }
 
-TEST_F(PositionTest, ClearKeepsKingSquaresAndFiftyCounter) {
+TEST(PositionTest, ClearKeepsKingSquaresAndFiftyCounter) {
   Position pos = positionFromFen("r3k2r/8/8/3pP3/8/8/8/R2K3R w kq d6 23 40");
   pos.castlingBonus = -35;
   clearPosition(pos);
@@ -52,19 +43,18 @@ TEST_F(PositionTest, ClearKeepsKingSquaresAndFiftyCounter) {
   EXPECT_TRUE(sameRecord(pos, empty));
 }
 
-TEST_F(PositionTest, CopyTakesAMoveBack) {
+TEST(PositionTest, CopyTakesAMoveBack) {
   Position pos = positionFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   for (Move move : legalMoves(pos)) {
     const Position saved = pos;
-    makeMove(pos, move);
-    --ply;
+    playMove(pos, move);
     EXPECT_FALSE(sameRecord(pos, saved));
     pos = saved;
     EXPECT_TRUE(sameRecord(pos, saved)) << moveText(move);
   }
 }
 
-TEST_F(PositionTest, QueenLivesInBothSliderSets) {
+TEST(PositionTest, QueenLivesInBothSliderSets) {
   const Position pos = positionFromFen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
   EXPECT_EQ(pos.WhiteRookQueens, squareMask[D1]);
   EXPECT_EQ(pos.WhiteBishopQueens, squareMask[D1]);

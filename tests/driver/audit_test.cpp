@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "board/tables.h"
-#include "driver/streams.h"
+#include "driver/engine_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
 
 std::string auditLog(const Position& pos) {
-  ProtocolStreams io;
-  auditPosition(pos);
+  TestEngine io;
+  auditPosition(io->log, pos);
   EXPECT_EQ(io.output(), "");
   return io.log();
 }
@@ -33,7 +33,7 @@ Bitboard Position::*const PieceSets[10] = {
 
 TEST(Audit, ConsistentPositionsWriteNothing) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   EXPECT_EQ(auditLog(pos), "");
   EXPECT_EQ(auditLog(positionFromFen("r3k2r/1pq2ppp/2n1b3/8/3Pp3/2N5/PP3PPP/R1BQ1RK1 b kq d3 0 12")), "");
 }

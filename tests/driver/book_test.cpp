@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "board/makemove.h"
 #include "driver/game.h"
 #include "driver/notation.h"
-#include "search/state.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -22,14 +22,13 @@ namespace {
 class BookTest : public testing::Test {
  protected:
   void SetUp() override {
-    resetEngineState();
-    seedBookRandom(12345);
+    seedBookRandom(book, 12345);
     char pattern[] = "/tmp/kaisla-book-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
   }
   void TearDown() override {
-    closeBook();
+    closeBook(book);
     std::remove((folder_ + "/book.txt").c_str());
     rmdir(folder_.c_str());
   }
@@ -40,37 +39,40 @@ class BookTest : public testing::Test {
     ASSERT_NE(file, nullptr);
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
-    ASSERT_TRUE(openBook(path.c_str()));
+    ASSERT_TRUE(openBook(book, path.c_str()));
   }
 
-  Position playGame(const std::string& moves) {
-    Position pos;
-    newGame(pos);
-    movesPlayed[0] = '\0';
+  // The game after `moves`, the book in use.
+  void playGame(const std::string& moves) {
+    Position& pos = game->position;
+    setStartPosition(pos);
+    game->movesPlayed[0] = '\0';
+    game->useBook = true;
     std::istringstream in(moves);
     for (std::string text; in >> text;) {
-      const MoveEntry e = matchLegalMove(pos, textToMove(text.c_str()).move);
-      EXPECT_NE(e.move, 0u) << text << " is not legal after " << movesPlayed;
-      makeMove(pos, e.move);
-      --ply;
-      appendMovePlayed(text.c_str());
+      const MoveEntry e = matchLegalMove(pos, textToMove(text.c_str()).move, counters);
+      EXPECT_NE(e.move, 0u) << text << " is not legal after " << game->movesPlayed;
+      playMove(pos, e.move);
+      appendMovePlayed(*game, text.c_str());
     }
-    return pos;
   }
 
   // The book's replies over many consultations of the same game, by text.
   std::map<std::string, int> replies(const std::string& moves, int times) {
-    const Position pos = playGame(moves);
+    playGame(moves);
     std::map<std::string, int> count;
     for (int i = 0; i < times; ++i) {
-      const MoveEntry e = bookMove(pos);
-      EXPECT_TRUE(useBook);
+      const MoveEntry e = bookMove(book, *game, counters);
+      EXPECT_TRUE(game->useBook);
       ++count[moveText(e.move)];
     }
     return count;
   }
 
   std::string folder_;
+  Book book = {nullptr, 1};
+  const std::unique_ptr<Game> game = std::make_unique<Game>();
+  MoveCounters counters = {0, 0, 1000, nullptr};
 };
 
 TEST_F(BookTest, ChoosesFromTheFirstBlockOfMatchingLines) {
@@ -90,13 +92,15 @@ TEST_F(BookTest, LineAfterABreakInTheBlockIsNeverChosen) {
 
 TEST_F(BookTest, ReplyIsCompletedFromTheBoard) {
   writeBook("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1\n");
-  const Position pos = playGame("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6");
-  const MoveEntry e = bookMove(pos);
+  playGame("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6");
+  counters = {0, 0, 1000, nullptr};
+  const MoveEntry e = bookMove(book, *game, counters);
   EXPECT_EQ(moveText(e.move), "e1g1");
   EXPECT_EQ(movePiece(e.move), WKING);
   EXPECT_TRUE(e.move & CastleShort);
-  EXPECT_TRUE(useBook);
-  EXPECT_EQ(ply, 0);
+  EXPECT_TRUE(game->useBook);
+  EXPECT_EQ(counters.ply, 0);
+  EXPECT_EQ(counters.node, 1u) << "the legality trial counts as a move made";
 }
 
 // Each of these leaves the book with nothing to say: it switches itself off.
@@ -117,10 +121,9 @@ TEST_F(BookTest, NothingToSaySwitchesTheBookOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("book \"") + c.book + "\" after " + c.game);
     writeBook(c.book);
-    const Position pos = playGame(c.game);
-    useBook = true;
-    const MoveEntry e = bookMove(pos);
-    EXPECT_FALSE(useBook);
+    playGame(c.game);
+    const MoveEntry e = bookMove(book, *game, counters);
+    EXPECT_FALSE(game->useBook);
     EXPECT_EQ(e.move, BlankEntry.move);
   }
 }
@@ -143,15 +146,15 @@ TEST_F(BookTest, LongLinesAreReadInPiecesOf259Characters) {
   for (int i = 0; i < 13; ++i) shuffle += std::string(i ? " " : "") + "g1f3 g8f6 f3g1 f6g8";
   ASSERT_EQ(shuffle.size(), 259u);
   writeBook(shuffle + " e2e4\n");
-  const Position pos = playGame(shuffle);
-  bookMove(pos);
-  EXPECT_FALSE(useBook);
+  playGame(shuffle);
+  bookMove(book, *game, counters);
+  EXPECT_FALSE(game->useBook);
 }
 
 // The first move: e2e4, d2d4, c2c4 and g1f3 about 38, 37, 10 and 15 times in
 // a hundred, without reading the file.
 TEST_F(BookTest, FirstMoveFollowsTheWeightedTable) {
-  closeBook();
+  closeBook(book);
   // Enough draws that moving a boundary of the table by one (a thousand
   // draws) lies far outside the tolerance.
   const auto count = replies("", 100000);
@@ -161,7 +164,7 @@ TEST_F(BookTest, FirstMoveFollowsTheWeightedTable) {
   EXPECT_NEAR(count.at("c2c4"), 10000, 500);
   EXPECT_NEAR(count.at("g1f3"), 15000, 500);
   for (int i = 0; i < 100000; ++i) {
-    const int r = bookRandom();
+    const int r = bookRandom(book);
     ASSERT_GE(r, 0);
     ASSERT_LE(r, BookRandomMax);
   }
@@ -186,12 +189,12 @@ TEST_F(BookTest, IllegalRepliesGiveTheEmptyMoveAndKeepTheBook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("book \"") + c.book + "\" after " + c.game);
     writeBook(c.book);
-    const Position pos = playGame(c.game);
-    const MoveEntry e = bookMove(pos);
+    playGame(c.game);
+    const MoveEntry e = bookMove(book, *game, counters);
     EXPECT_EQ(e.move, 0u);
     EXPECT_EQ(e.scoreWord, 0u);
-    EXPECT_TRUE(useBook);
-    EXPECT_EQ(ply, 0);
+    EXPECT_TRUE(game->useBook);
+    EXPECT_EQ(counters.ply, 0);
   }
 }
 
@@ -199,28 +202,29 @@ TEST_F(BookTest, IllegalRepliesGiveTheEmptyMoveAndKeepTheBook) {
 // pseudo-legal): even that capture is no book move.
 TEST_F(BookTest, NoBookMoveWhenTheKingCanBeCaptured) {
   writeBook("e2e4 f7f6 d1h5 a7a6 h5e8\n");
-  Position pos = playGame("e2e4 f7f6 d1h5");
-  makeMove(pos, completeMove(pos, textToMove("a7a6")).move);
-  --ply;
-  appendMovePlayed("a7a6");
-  EXPECT_EQ(bookMove(pos).move, 0u);
-  EXPECT_TRUE(useBook);
+  playGame("e2e4 f7f6 d1h5");
+  Position& pos = game->position;
+  playMove(pos, completeMove(pos, textToMove("a7a6")).move);
+  appendMovePlayed(*game, "a7a6");
+  EXPECT_EQ(bookMove(book, *game, counters).move, 0u);
+  EXPECT_TRUE(game->useBook);
 }
 
 // A promotion is played as the generated queen promotion, whatever letter the
 // book wrote; from a set-up position, since the board is what the reply is
 // completed from.
 TEST_F(BookTest, PromotionReplyBecomesTheQueenPromotion) {
-  const Position pos = positionFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  for (const char* book : {"a2a3 b7b8\n", "a2a3 b7b8q\n", "a2a3 b7b8n\n"}) {
-    SCOPED_TRACE(book);
-    writeBook(book);
-    std::strcpy(movesPlayed, "a2a3");
-    const MoveEntry e = bookMove(pos);
+  game->position = positionFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  for (const char* text : {"a2a3 b7b8\n", "a2a3 b7b8q\n", "a2a3 b7b8n\n"}) {
+    SCOPED_TRACE(text);
+    writeBook(text);
+    std::strcpy(game->movesPlayed, "a2a3");
+    game->useBook = true;
+    const MoveEntry e = bookMove(book, *game, counters);
     EXPECT_EQ(moveText(e.move), "b7b8");
-    EXPECT_EQ(movePromotion(e.move), 2);
+    EXPECT_EQ(movePromotion(e.move), PromotionQueen);
     EXPECT_EQ(movePiece(e.move), WPAWN);
-    EXPECT_TRUE(useBook);
+    EXPECT_TRUE(game->useBook);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "board/makemove.h"
 #include "driver/notation.h"
-#include "driver/streams.h"
+#include "driver/engine_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -16,11 +16,11 @@ std::string boardStringOf(const Position& pos) {
   return text;
 }
 
-void play(Position& pos, const char* text) { makeMove(pos, completeMove(pos, textToMove(text)).move); }
+void play(Position& pos, const char* text) { playMove(pos, completeMove(pos, textToMove(text)).move); }
 
 TEST(BoardString, StartPositionAndAfterADoubleStep) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   const std::string start = "RNBQKBNRPPPPPPPP" + std::string(32, '0') + "pppppppprnbqkbnr" + "101111\n";
   EXPECT_EQ(boardStringOf(pos), start);
 
@@ -44,11 +44,11 @@ TEST(BoardString, FieldsOfAnOddPosition) {
 }
 
 TEST(BoardDisplay, DiagramOnOutputAndANewlineInTheLog) {
-  ProtocolStreams io;
+  TestEngine io;
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   play(pos, "e2e4");
-  showBoard(pos);
+  showBoard(io->console, io->log, pos);
   const std::string frame = "+---+---+---+---+---+---+---+---+\n";
   const std::string expected = frame + "|*R |*N |*B |*Q |*K |*B |*N |*R |\n" +  //
                                frame + "|*P |*P |*P |*P |*P |*P |*P |*P |\n" +  //
@@ -64,10 +64,10 @@ TEST(BoardDisplay, DiagramOnOutputAndANewlineInTheLog) {
 }
 
 TEST(BoardDisplay, LogPositionWritesTheBoardStringLine) {
-  ProtocolStreams io;
+  TestEngine io;
   Position pos;
-  newGame(pos);
-  logPosition(pos);
+  setStartPosition(pos);
+  logPosition(io->log, pos);
   EXPECT_EQ(io.log(), boardStringOf(pos));
   EXPECT_EQ(io.output(), "");
 }

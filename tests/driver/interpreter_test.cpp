@@ -4,31 +4,28 @@
 
 #include <cstring>
 
-#include "board/gameend.h"
-#include "driver/game.h"
-#include "driver/streams.h"
-#include "driver/timecontrol.h"
-#include "search/state.h"
+#include "driver/engine_fixture.h"
+#include "rules/gameend.h"
 #include "support/fixtures.h"
 
 namespace {
 
 class Interpreter : public testing::Test {
  protected:
-  void SetUp() override {
-    resetEngineState();
-    newGame(pos);
-  }
-  Position pos;
+  TestEngine io;
+  Engine& engine = *io;
+  Game& game = engine.game;
+  Position& pos = game.position;
+  TimeControl& time = engine.time;
 };
 
 TEST_F(Interpreter, CommandsNeedTheWholeLineOrTheirPrefix) {
-  ProtocolStreams io("levelx 12 5 3\ntimes 777\nmtt 9\notim 1\nresult 1-0 {White mates}\nquit \ndrawn\nquit");
-  EXPECT_EQ(interpretCommands(pos), 1);  // the end of input, not "quit" without its newline
-  EXPECT_EQ(movesPerControl, 12);
-  EXPECT_EQ(incrementSeconds, 3);
-  EXPECT_EQ(timeLeft, 777);
-  EXPECT_EQ(movesToTimecheck, 9);
+  io.feed("levelx 12 5 3\ntimes 777\nmtt 9\notim 1\nresult 1-0 {White mates}\nquit \ndrawn\nquit");
+  EXPECT_EQ(interpretCommands(engine), 1);  // the end of input, not "quit" without its newline
+  EXPECT_EQ(time.movesPerControl, 12);
+  EXPECT_EQ(time.incrementSeconds, 3);
+  EXPECT_EQ(time.timeLeft, 777);
+  EXPECT_EQ(time.movesToTimecheck, 9);
   EXPECT_EQ(io.output(),
             "Illegal move: quit \n\nSTM=0\n"
             "Illegal move: drawn\n\nSTM=0\n"
@@ -37,19 +34,19 @@ TEST_F(Interpreter, CommandsNeedTheWholeLineOrTheirPrefix) {
 
 TEST_F(Interpreter, LongLinesArePiecesOf81Characters) {
   // 81 characters of move text, then the rest of the line on its own: "quit".
-  ProtocolStreams io("e2e4" + std::string(77, ' ') + "quit\nnew\n");
-  EXPECT_EQ(interpretCommands(pos), 1);
+  io.feed("e2e4" + std::string(77, ' ') + "quit\nnew\n");
+  EXPECT_EQ(interpretCommands(engine), 1);
   EXPECT_EQ(io.output(), "Illegal move: e2e4" + std::string(77, ' ') + "\nSTM=0\n");
-  EXPECT_TRUE(firstMoveRejected);  // "new" was never read
+  EXPECT_TRUE(game.firstMoveRejected);  // "new" was never read
 }
 
 TEST_F(Interpreter, ARejectedFirstMoveHoldsBackGoWhiteAndBlack) {
-  ProtocolStreams io("force\nping 1\nblack\ngo\ne2e4\n");
-  EXPECT_EQ(interpretCommands(pos), 0);  // answers e2e4, not "go"
-  EXPECT_EQ(gamePly, 1);
-  EXPECT_STREQ(movesPlayed, "e2e4");
-  EXPECT_TRUE(engineActive);
-  EXPECT_FALSE(firstMoveRejected);
+  io.feed("force\nping 1\nblack\ngo\ne2e4\n");
+  EXPECT_EQ(interpretCommands(engine), 0);  // answers e2e4, not "go"
+  EXPECT_EQ(game.record.gamePly, 1);
+  EXPECT_STREQ(game.movesPlayed, "e2e4");
+  EXPECT_TRUE(game.engineActive);
+  EXPECT_FALSE(game.firstMoveRejected);
   EXPECT_EQ(io.output(), "Illegal move: ping 1\n\nSTM=0\n");
 }
 
@@ -67,33 +64,31 @@ TEST_F(Interpreter, WhiteAndBlackSetTheSideToMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    resetEngineState();
-    newGame(pos);
-    ProtocolStreams io(c.script);
-    EXPECT_EQ(interpretCommands(pos), 1);
-    EXPECT_EQ(pos.sideToMove, c.side);
+    TestEngine fresh(c.script);
+    EXPECT_EQ(interpretCommands(*fresh), 1);
+    EXPECT_EQ(fresh->game.position.sideToMove, c.side);
   }
 }
 
 TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresOnly) {
   pos = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
-  ProtocolStreams io("force\ne1e2\nwhite\ne7e8n\n");
-  EXPECT_EQ(interpretCommands(pos), 1);
+  io.feed("force\ne1e2\nwhite\ne7e8n\n");
+  EXPECT_EQ(interpretCommands(engine), 1);
   EXPECT_EQ(pos.board[E8], WQUEEN);  // the generated queen promotion, whatever the letter
-  EXPECT_EQ(gamePly, 2);
-  EXPECT_STREQ(movesPlayed, "e1e2 e7e8");
+  EXPECT_EQ(game.record.gamePly, 2);
+  EXPECT_STREQ(game.movesPlayed, "e1e2 e7e8");
   const std::string log = io.log();
   EXPECT_NE(log.find("e7e8n\ne7e8 00000000"), std::string::npos) << log;  // compared moves, then the board
 }
 
 TEST_F(Interpreter, IllegalMoveLinesOnOutputAndInTheLog) {
-  ProtocolStreams io("force\ne2e4\ne2e4\n");
-  EXPECT_EQ(interpretCommands(pos), 1);
+  io.feed("force\ne2e4\ne2e4\n");
+  EXPECT_EQ(interpretCommands(engine), 1);
   EXPECT_EQ(io.output(), "Illegal move: e2e4\n\nSTM=1\n");
   const std::string log = io.log();
   // All of Black's moves were compared before the rejection.
   EXPECT_NE(log.find("g8h6 Illegal move: e2e4\n\nSTM=1, current ply=1\n"), std::string::npos) << log;
-  EXPECT_FALSE(firstMoveRejected);  // rejected after the first ply
+  EXPECT_FALSE(game.firstMoveRejected);  // rejected after the first ply
 }
 
 TEST_F(Interpreter, DrawOffersFollowTheLastSearchScore) {
@@ -107,58 +102,63 @@ TEST_F(Interpreter, DrawOffersFollowTheLastSearchScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.plies << " plies, side " << c.side << ", score " << c.score);
-    ProtocolStreams io;
-    engineActive = true;
-    gamePly = c.plies;
-    pos.sideToMove = static_cast<std::uint8_t>(c.side);
-    pvTable[0][0] = BlankEntry;
-    setScore(pvTable[0][0], c.score);
-    answerDrawOffer(pos);
-    EXPECT_EQ(io.output(), c.accepted ? "offer draw\n" : "");
-    EXPECT_EQ(engineActive, !c.accepted);
+    TestEngine fresh;
+    Game& g = fresh->game;
+    g.record.gamePly = c.plies;
+    g.position.sideToMove = static_cast<std::uint8_t>(c.side);
+    MoveEntry& remembered = fresh->search.pvTable[0][0];
+    remembered = BlankEntry;
+    setScore(remembered, c.score);
+    answerDrawOffer(*fresh);
+    EXPECT_EQ(fresh.output(), c.accepted ? "offer draw\n" : "");
+    EXPECT_EQ(g.engineActive, !c.accepted);
   }
 }
 
 TEST_F(Interpreter, NewGameKeepsOnlyTheClock) {
-  ProtocolStreams io("force\nlevel 30 1 0\ne2e4\nedit\n.\nnew\n");
-  bookAvailable = false;
-  pvTable[0][0].move = 12345;
-  EXPECT_EQ(interpretCommands(pos), 1);
+  io.feed("force\nlevel 30 1 0\ne2e4\nedit\n.\nnew\n");
+  game.bookAvailable = false;
+  engine.search.pvTable[0][0].move = 12345;
+  engine.search.history.historyWhite[E2 * 64 + E4] = 99;
+  EXPECT_EQ(interpretCommands(engine), 1);
   Position start;
-  newGame(start);
+  setStartPosition(start);
   EXPECT_EQ(0, std::memcmp(pos.board, start.board, sizeof pos.board));
   EXPECT_TRUE(samePosition(pos, start));
   EXPECT_EQ(pos.WhitePieces | pos.BlackPieces, start.WhitePieces | start.BlackPieces);
   EXPECT_EQ(pos.whiteKingSquare, E1);
   EXPECT_EQ(pos.blackKingSquare, E8);
   EXPECT_EQ(pos.fiftyCounter, 0);
-  EXPECT_EQ(gamePly, 0);
-  EXPECT_STREQ(movesPlayed, "");
-  EXPECT_TRUE(engineActive);
-  EXPECT_FALSE(useBook);  // copied from bookAvailable
-  EXPECT_EQ(pvTable[0][0].move, BlankEntry.move);
-  EXPECT_EQ(movesPerControl, 30);
+  EXPECT_EQ(game.record.gamePly, 0);
+  EXPECT_TRUE(samePosition(game.record.threePliesBack, start));
+  EXPECT_STREQ(game.movesPlayed, "");
+  EXPECT_TRUE(game.engineActive);
+  EXPECT_FALSE(game.useBook);  // copied from bookAvailable
+  EXPECT_EQ(engine.search.pvTable[0][0].move, BlankEntry.move);
+  EXPECT_EQ(engine.search.history.historyWhite[E2 * 64 + E4], 0);
+  EXPECT_EQ(time.movesPerControl, 30);
 }
 
 TEST_F(Interpreter, SetUpsSwitchTheBookOff) {
   const std::string line = "RNBQKBNRPPPPPPPP" + std::string(32, '0') + "pppppppprnbqkbnr" + "101111\n";
   for (const std::string& script : {std::string("edit\n.\n"), line}) {
-    ProtocolStreams io(script);
-    useBook = true;
-    EXPECT_EQ(interpretCommands(pos), 1);
-    EXPECT_FALSE(useBook);
+    io.feed(script);
+    game.useBook = true;
+    EXPECT_EQ(interpretCommands(engine), 1);
+    EXPECT_FALSE(game.useBook);
   }
 }
 
 TEST_F(Interpreter, FullMovesPlayedSwitchesTheBookOff) {
   std::string played = "e2e4";
   while (played.size() + 5 < MovesPlayedSize - 1) played += " a1a1";
-  std::strcpy(movesPlayed, played.c_str());
-  ProtocolStreams io("force\ne2e4\ne7e5\n");
-  EXPECT_EQ(interpretCommands(pos), 1);
-  EXPECT_EQ(gamePly, 2);
-  EXPECT_EQ(std::string(movesPlayed), played + " e2e4");
-  EXPECT_FALSE(useBook);
+  std::strcpy(game.movesPlayed, played.c_str());
+  game.useBook = true;
+  io.feed("force\ne2e4\ne7e5\n");
+  EXPECT_EQ(interpretCommands(engine), 1);
+  EXPECT_EQ(game.record.gamePly, 2);
+  EXPECT_EQ(std::string(game.movesPlayed), played + " e2e4");
+  EXPECT_FALSE(game.useBook);
 }
 
 }  // namespace

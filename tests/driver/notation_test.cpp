@@ -89,7 +89,7 @@ TEST(CompleteMove, FillsFieldsFromTheBoard) {
 
 TEST(CompleteMove, EmptyFromSquareGivesTheEmptyMove) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   MoveEntry e = textToMove("e4e5");
   e.scoreWord = 0x12345;
   const MoveEntry completed = completeMove(pos, e);

@@ -6,7 +6,7 @@
 
 #include "board/tables.h"
 #include "driver/display.h"
-#include "driver/streams.h"
+#include "driver/engine_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -38,16 +38,16 @@ std::string boardStringOf(const Position& pos) {
 
 Position startPosition(int sideToMove = White) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   pos.sideToMove = static_cast<std::uint8_t>(sideToMove);
   return pos;
 }
 
 TEST(EditMode, BuildsAPositionAndLogsItOnce) {
   const std::string script = "#\nKe1\nQd1\nc\nKe8\n.\n";
-  ProtocolStreams io(script + "after\n");
+  TestEngine io(script + "after\n");
   Position pos = startPosition(Black);
-  EXPECT_TRUE(editPosition(pos));
+  EXPECT_TRUE(editPosition(io->console, io->log, pos));
 
   expectSamePosition(pos, positionFromFen("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
   EXPECT_EQ(pos.whiteKingSquare, E1);
@@ -56,34 +56,34 @@ TEST(EditMode, BuildsAPositionAndLogsItOnce) {
   EXPECT_EQ(io.output(), "");
 
   // The queen leaves the board and both slider sets.
-  ProtocolStreams again("xd1\n.\n");
-  EXPECT_TRUE(editPosition(pos));
+  io.feed("xd1\n.\n");
+  EXPECT_TRUE(editPosition(io->console, io->log, pos));
   expectSamePosition(pos, positionFromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1"));
 }
 
 TEST(EditMode, IgnoresLinesThatPlaceNothing) {
   // Not piece lines: a rank 9, an unknown letter, a lower-case letter, "C",
   // "#" with a blank. Two "c" lines leave White placing; text after the square is ignored.
-  ProtocolStreams io("#\nPa9\nZb2\npa2\nC\n# \nc\nc\nRa1 and more\nKe1\nc\nKe8\n.\n");
+  TestEngine io("#\nPa9\nZb2\npa2\nC\n# \nc\nc\nRa1 and more\nKe1\nc\nKe8\n.\n");
   Position pos = startPosition();
-  EXPECT_TRUE(editPosition(pos));
+  EXPECT_TRUE(editPosition(io->console, io->log, pos));
   expectSamePosition(pos, positionFromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"));
 }
 
 TEST(EditMode, KeepsRightsOnlyWithKingAndRookAtHome) {
   // Without "#" the start position's rights survive edit mode, except those
   // whose rook or king has gone.
-  ProtocolStreams io("xh1\nxe8\nKd8\nc\nKd8\n.\n");
+  TestEngine io("xh1\nxe8\nKd8\nc\nKd8\n.\n");
   Position pos = startPosition();
-  EXPECT_TRUE(editPosition(pos));
+  EXPECT_TRUE(editPosition(io->console, io->log, pos));
   EXPECT_EQ(pos.castleRights, WhiteLong);
   EXPECT_EQ(io.log().substr(io.log().size() - 7), "101000\n");
 }
 
 TEST(EditMode, SeveralKingsAndNone) {
-  ProtocolStreams io("#\nKe1\nKh1\nc\nKa8\nxa8\n.\n");
+  TestEngine io("#\nKe1\nKh1\nc\nKa8\nxa8\n.\n");
   Position pos = startPosition();
-  EXPECT_TRUE(editPosition(pos));
+  EXPECT_TRUE(editPosition(io->console, io->log, pos));
   EXPECT_EQ(pos.WhiteKing, squareMask[E1] | squareMask[H1]);
   EXPECT_EQ(pos.whiteKingSquare, H1);  // the last king placed
   EXPECT_EQ(pos.BlackKing, 0u);
@@ -91,9 +91,9 @@ TEST(EditMode, SeveralKingsAndNone) {
 }
 
 TEST(EditMode, EndOfInputLeavesWithoutTheBoardString) {
-  ProtocolStreams io("#\nKe1\n");
+  TestEngine io("#\nKe1\n");
   Position pos = startPosition();
-  EXPECT_FALSE(editPosition(pos));
+  EXPECT_FALSE(editPosition(io->console, io->log, pos));
   EXPECT_EQ(io.log(), "#\nKe1\n");
 }
 

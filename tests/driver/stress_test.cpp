@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "board/attacks.h"
-#include "board/gameend.h"
+#include <memory>
+
 #include "board/makemove.h"
 #include "driver/display.h"
-#include "driver/game.h"
 #include "driver/notation.h"
 #include "movegen/generate.h"
-#include "search/state.h"
+#include "rules/gameend.h"
+#include "rules/legality.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -206,26 +206,28 @@ TEST(Stress, DozensOfQueensFromEditMode) {
 // own generator: quiet moves first, a pawn move or capture when the fifty-move
 // count runs high. Returns the move texts (empty if a seed gets stuck).
 std::vector<std::string> longGame(unsigned seed, int plies, Position& pos) {
-  resetEngineState();
-  newGame(pos);
+  setStartPosition(pos);
+  const auto record = std::make_unique<GameRecord>();
+  resetGameRecord(*record, pos);
+  MoveCounters counters = {0, 0, 1000, nullptr};
   std::vector<std::string> texts;
   while (static_cast<int>(texts.size()) < plies) {
     MoveList list;
-    const MoveEntry* end = generateMoves(pos, list);
+    const MoveEntry* end = generateMoves(pos, list).end;
     std::vector<Move> quiet, resetting;
     for (const MoveEntry* e = list; e < end; ++e) {
-      Position child = pos;
-      makeMove(child, e->move);
-      --ply;
-      if (inCheck(child, pos.sideToMove)) continue;
+      Position child;
+      if (!tryMove(pos, e->move, child)) continue;
       // The game must go on after the move: no mate, stalemate or draw.
-      ++gamePly;
-      GameHistory[gamePly % HistorySize] = child;
-      const bool goesOn = isCheckmate(child) == GameGoesOn && isStalemate(child) == GameGoesOn &&
-                          isRepetition(child) == GameGoesOn && drawByRule(child) != FiftyMoves &&
+      GameRecord& r = *record;
+      ++r.gamePly;
+      r.GameHistory[r.gamePly % HistorySize] = child;
+      const bool goesOn = isCheckmate(child, counters) == GameResult::GoesOn &&
+                          isStalemate(child, counters) == GameResult::GoesOn &&
+                          isRepetition(child, r) == GameResult::GoesOn && drawByRule(child) != GameResult::FiftyMoves &&
                           !isDeadPosition(child);
-      GameHistory[gamePly % HistorySize] = GameHistory[(gamePly + HistorySize - 1) % HistorySize];
-      --gamePly;
+      r.GameHistory[r.gamePly % HistorySize] = r.GameHistory[(r.gamePly + HistorySize - 1) % HistorySize];
+      --r.gamePly;
       if (!goesOn) continue;
       const bool resets = !isQuiet(e->move) || movePiece(e->move) == WPAWN || movePiece(e->move) == BPAWN;
       (resets ? resetting : quiet).push_back(e->move);
@@ -234,9 +236,8 @@ std::vector<std::string> longGame(unsigned seed, int plies, Position& pos) {
     if (pool.empty()) return {};
     seed = seed * 1103515245u + 12345u;
     const Move chosen = pool[(seed >> 16) % pool.size()];
-    makeMove(pos, chosen);
-    ply = 0;
-    recordPly(pos);
+    playMove(pos, chosen);
+    recordPly(*record, pos);
     texts.push_back(moveText(chosen));
   }
   return texts;

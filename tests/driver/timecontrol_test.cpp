@@ -4,84 +4,94 @@
 
 #include <climits>
 
-#include "driver/streams.h"
-#include "support/fixtures.h"
+#include <string>
 
 namespace {
 
-long fakeNow = 0;
-long fakeClock() { return fakeNow; }
+long readFixed(void* context) { return *static_cast<long*>(context); }
 
-class TimeControl : public testing::Test {
+class TimeControlTest : public testing::Test {
  protected:
-  void SetUp() override {
-    resetEngineState();
-    clockSource = fakeClock;
+  void SetUp() override { resetTimeControl(tc); }
+  void TearDown() override { closeLog(log); }
+
+  // The budget step, its log lines dropped.
+  void computeMoveBudget() { ::computeMoveBudget(tc, clock, log); }
+
+  std::string logText() {
+    std::fflush(log.file);
+    std::string text(static_cast<std::size_t>(std::ftell(log.file)), '\0');
+    std::rewind(log.file);
+    text.resize(std::fread(text.data(), 1, text.size(), log.file));
+    return text;
   }
-  void TearDown() override { clockSource = monotonicMillis; }
+
+  TimeControl tc;
+  long now = 0;
+  const Clock clock = {readFixed, &now};
+  Log log = {std::tmpfile()};
 };
 
-TEST_F(TimeControl, BudgetWithoutClockCommands) {
-  ProtocolStreams io;
-  fakeNow = 123456;
+TEST_F(TimeControlTest, BudgetWithoutClockCommands) {
+  now = 123456;
   computeMoveBudget();
-  EXPECT_EQ(turnStart, 123456);
-  EXPECT_EQ(centisecondsPerMove, 750);
-  EXPECT_EQ(io.log(), "Centiseconds per move = 750.\nMoves to timecheck = 40.\n");
+  EXPECT_EQ(tc.turnStart, 123456);
+  EXPECT_EQ(tc.centisecondsPerMove, 750);
+  EXPECT_EQ(logText(), "Centiseconds per move = 750.\nMoves to timecheck = 40.\n");
 }
 
-TEST_F(TimeControl, MovesPerControlReloadAfterTheControl) {
-  parseLevel("level 40 5 0\n");
-  parseTime("time 30000\n");
-  EXPECT_EQ(timeMode, 2);
+TEST_F(TimeControlTest, MovesPerControlReloadAfterTheControl) {
+  parseLevel(tc, "level 40 5 0\n");
+  parseTime(tc, "time 30000\n");
+  EXPECT_EQ(tc.timeMode, TimeMode::MovesPerControl);
   computeMoveBudget();
-  EXPECT_EQ(centisecondsPerMove, 750);
-  for (int move = 0; move < 39; ++move) advanceTimeControl();
-  EXPECT_EQ(movesToTimecheck, 1);
-  advanceTimeControl();
-  EXPECT_EQ(movesToTimecheck, 40);
+  EXPECT_EQ(tc.centisecondsPerMove, 750);
+  for (int move = 0; move < 39; ++move) advanceTimeControl(tc);
+  EXPECT_EQ(tc.movesToTimecheck, 1);
+  advanceTimeControl(tc);
+  EXPECT_EQ(tc.movesToTimecheck, 40);
 }
 
-TEST_F(TimeControl, IncrementalAndSuddenDeath) {
-  parseLevel("level 0 5 3\n");
-  parseTime("time 30000\n");
-  EXPECT_EQ(timeMode, 1);
+TEST_F(TimeControlTest, IncrementalAndSuddenDeath) {
+  parseLevel(tc, "level 0 5 3\n");
+  parseTime(tc, "time 30000\n");
+  EXPECT_EQ(tc.timeMode, TimeMode::Incremental);
   computeMoveBudget();
-  EXPECT_EQ(centisecondsPerMove, 1300);
-  advanceTimeControl();
-  advanceTimeControl();
-  EXPECT_EQ(movesToTimecheck, -2);  // counts on below zero, unused
+  EXPECT_EQ(tc.centisecondsPerMove, 1300);
+  advanceTimeControl(tc);
+  advanceTimeControl(tc);
+  EXPECT_EQ(tc.movesToTimecheck, -2);  // counts on below zero, unused
 }
 
-TEST_F(TimeControl, ReadingStopsAtTheFirstFieldThatIsNoInteger) {
-  parseLevel("level 0 5 7\n");
-  parseLevel("level 40 0:30 0\n");
-  EXPECT_EQ(movesPerControl, 40);
-  EXPECT_EQ(incrementSeconds, 7);
-  EXPECT_EQ(timeMode, 2);
+TEST_F(TimeControlTest, ReadingStopsAtTheFirstFieldThatIsNoInteger) {
+  parseLevel(tc, "level 0 5 7\n");
+  parseLevel(tc, "level 40 0:30 0\n");
+  EXPECT_EQ(tc.movesPerControl, 40);
+  EXPECT_EQ(tc.incrementSeconds, 7);
+  EXPECT_EQ(tc.timeMode, TimeMode::MovesPerControl);
   // Nothing readable: the steps after the reading still run.
-  movesToTimecheck = 3;
-  parseLevel("levelx\n");
-  EXPECT_EQ(movesToTimecheck, 40);
-  parseTime("timeless 500\n");  // the command word is skipped whatever its length
-  EXPECT_EQ(timeLeft, 500);
-  parseTime("time x\n");
-  EXPECT_EQ(timeLeft, 500);
-  parseMovesToTimecheck("mtt -4\n");
-  EXPECT_EQ(movesToTimecheck, -4);
+  tc.movesToTimecheck = 3;
+  parseLevel(tc, "levelx\n");
+  EXPECT_EQ(tc.movesToTimecheck, 40);
+  parseTime(tc, "timeless 500\n");  // the command word is skipped whatever its length
+  EXPECT_EQ(tc.timeLeft, 500);
+  parseTime(tc, "time x\n");
+  EXPECT_EQ(tc.timeLeft, 500);
+  parseMovesToTimecheck(tc, "mtt -4\n");
+  EXPECT_EQ(tc.movesToTimecheck, -4);
 }
 
-TEST_F(TimeControl, LastMoveBeforeTheControlKeepsAMargin) {
-  parseMovesToTimecheck("mtt 1\n");
-  parseTime("time 1000\n");
-  EXPECT_EQ(timeLeft, 910);
-  parseTime("time 150\n");
-  EXPECT_EQ(timeLeft, 150);
-  parseTime("time 200\n");
-  EXPECT_EQ(timeLeft, 200);
+TEST_F(TimeControlTest, LastMoveBeforeTheControlKeepsAMargin) {
+  parseMovesToTimecheck(tc, "mtt 1\n");
+  parseTime(tc, "time 1000\n");
+  EXPECT_EQ(tc.timeLeft, 910);
+  parseTime(tc, "time 150\n");
+  EXPECT_EQ(tc.timeLeft, 150);
+  parseTime(tc, "time 200\n");
+  EXPECT_EQ(tc.timeLeft, 200);
 }
 
-TEST_F(TimeControl, BudgetsAtTheEdges) {
+TEST_F(TimeControlTest, BudgetsAtTheEdges) {
   struct Case {
     const char* mtt;
     const char* time;
@@ -96,19 +106,19 @@ TEST_F(TimeControl, BudgetsAtTheEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mtt) + " " + c.time);
-    parseMovesToTimecheck(c.mtt);
-    parseTime(c.time);
+    parseMovesToTimecheck(tc, c.mtt);
+    parseTime(tc, c.time);
     computeMoveBudget();
-    EXPECT_EQ(centisecondsPerMove, c.budget);
+    EXPECT_EQ(tc.centisecondsPerMove, c.budget);
   }
 }
 
-TEST_F(TimeControl, ACountRunOutWithoutLevelFallsBackToSuddenDeath) {
-  for (int move = 0; move < 40; ++move) advanceTimeControl();
-  EXPECT_EQ(movesToTimecheck, 0);
-  parseTime("time 6000\n");
+TEST_F(TimeControlTest, ACountRunOutWithoutLevelFallsBackToSuddenDeath) {
+  for (int move = 0; move < 40; ++move) advanceTimeControl(tc);
+  EXPECT_EQ(tc.movesToTimecheck, 0);
+  parseTime(tc, "time 6000\n");
   computeMoveBudget();
-  EXPECT_EQ(centisecondsPerMove, 200);
+  EXPECT_EQ(tc.centisecondsPerMove, 200);
 }
 
 }  // namespace

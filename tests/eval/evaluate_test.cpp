@@ -8,9 +8,9 @@
 #include <string>
 
 #include "board/board_checks.h"
-#include "board/gameend.h"
 #include "board/tables.h"
 #include "eval/psqt.h"
+#include "rules/gameend.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -244,7 +244,7 @@ TEST(Evaluate, KnownColourDifferences) {
 // The evaluation read square by square off the board array, with no bit
 // tricks: the fast version must agree with it everywhere.
 int evaluateOnBoard(const Position& pos) {
-  if (drawByRule(pos)) return 0;
+  if (drawByRule(pos) != GameResult::GoesOn) return 0;
   const int sign = pos.sideToMove == White ? 1 : -1;
   int kings[2] = {0, 0};
   for (int square = 0; square < 64; ++square)
@@ -338,7 +338,6 @@ int evaluateOnBoard(const Position& pos) {
 }
 
 TEST(Evaluate, AgreesWithSquareBySquareReading) {
-  resetEngineState();
   for (const Position& pos : randomGamePositions(23, 3000)) {
     ASSERT_EQ(evaluate(pos), evaluateOnBoard(pos)) << boardDisagreement(pos);
   }

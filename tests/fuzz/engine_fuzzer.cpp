@@ -22,13 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "driver/book.h"
-#include "driver/console.h"
 #include "driver/engine.h"
-#include "driver/timecontrol.h"
 
 namespace {
 
@@ -37,25 +35,22 @@ const char Separator[] = "====\n";
 std::string scratchFolder;
 std::FILE* discard = nullptr;
 
+// The engine all runs share; start-up sets every record afresh.
+std::unique_ptr<Engine> engine;
+
 // The fake clock. Each reading advances 50 ms, or a quarter of the turn's
 // budget when that is more, so even "time 2147483647" ends a search after
 // four or five clock polls (a few thousand nodes).
-long fakeMillis = 0;
-bool seedPending = false;
-unsigned runSeed = 0;
+struct FakeClock {
+  long millis = 0;
+};
 
-long fakeClock() {
-  // The engine seeds the book's generator from the wall clock; the first
-  // clock reading of a run comes after that seeding and before any book
-  // consultation, so this makes every run a function of its input alone.
-  if (seedPending) {
-    seedBookRandom(runSeed);
-    seedPending = false;
-  }
-  long step = static_cast<long>(centisecondsPerMove) * 10 / 4;
+long readFakeClock(void* context) {
+  FakeClock& clock = *static_cast<FakeClock*>(context);
+  long step = static_cast<long>(engine->time.centisecondsPerMove) * 10 / 4;
   if (step < 50) step = 50;
-  fakeMillis += step;
-  return fakeMillis;
+  clock.millis += step;
+  return clock.millis;
 }
 
 unsigned hashBytes(const std::uint8_t* data, std::size_t size) {
@@ -138,6 +133,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
   discard = std::fopen("/dev/null", "w");
   if (!discard) std::abort();
+  engine = std::make_unique<Engine>();
   return 0;
 }
 
@@ -156,24 +152,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* in = stdinPart.empty() ? std::fopen("/dev/null", "r")
                                     : fmemopen(stdinPart.data(), stdinPart.size(), "r");
   if (!in) std::abort();
-  inputStream = in;
-  outputStream = discard;
-  clockSource = fakeClock;
-  fakeMillis = 0;
-  runSeed = hashBytes(data, size);
-  seedPending = true;
+  FakeClock clock;
+  EngineSetup setup;
+  setup.input = in;
+  setup.output = discard;
+  setup.clock = {readFakeClock, &clock};
+  // The book's generator from the input, not the wall clock: every run is a
+  // function of its input alone, so findings replay.
+  setup.seedFromTime = false;
+  setup.bookSeed = hashBytes(data, size);
 
   // The engine ignores SIGINT and SIGTERM (as xboard needs); libFuzzer's own
   // handlers come back after each run so that it can still be stopped.
   struct sigaction savedInt, savedTerm;
   sigaction(SIGINT, nullptr, &savedInt);
   sigaction(SIGTERM, nullptr, &savedTerm);
-  const int status = runEngine();
+  const int status = runEngine(*engine, setup);
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGTERM, &savedTerm, nullptr);
 
   std::fclose(in);
-  inputStream = stdin;
   if (status != 0) std::abort();  // shutdown always reports success
   return 0;
 }

@@ -6,26 +6,25 @@
 #include <random>
 
 #include "board/board_checks.h"
-#include "board/gameend.h"
 #include "driver/notation.h"
-#include "driver/streams.h"
+#include "rules/gameend.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-using Generator = MoveEntry* (*)(const Position&, MoveEntry*);
+using Generator = GeneratedMoves (*)(const Position&, MoveEntry*);
 
 // Generation into a list on the heap, exactly MaxMoves long, so that the
 // sanitizer pass sees any write past its end.
 struct Generated {
   std::unique_ptr<MoveEntry[]> list{new MoveEntry[MaxMoves]};
   MoveEntry* end = nullptr;
-  int kingCapture = 0;
+  bool kingCapture = false;
 
   Generated(const Position& pos, Generator generator = generateMoves) {
-    kingCaptureFound = 1;  // a flag left over from before must be cleared
-    end = generator(pos, list.get());
-    kingCapture = kingCaptureFound;
+    const GeneratedMoves generated = generator(pos, list.get());
+    end = generated.end;
+    kingCapture = generated.kingCaptureFound;
   }
   explicit Generated(const char* fen, Generator generator = generateMoves)
       : Generated(positionFromFen(fen), generator) {}
@@ -75,29 +74,24 @@ void expectWellFormed(const Position& pos, const Generated& g) {
   }
 }
 
-class GenerateTest : public testing::Test {
- protected:
-  void SetUp() override { resetEngineState(); }
-};
-
-TEST_F(GenerateTest, InitialPosition) {
+TEST(GenerateTest, InitialPosition) {
   const Generated g("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   EXPECT_EQ(g.texts(), (Texts{"a2a4", "b2b4", "c2c4", "d2d4", "e2e4", "f2f4", "g2g4", "h2h4", "a2a3", "b2b3",
                               "c2c3", "d2d3", "e2e3", "f2f3", "g2g3", "h2h3", "b1a3", "b1c3", "g1f3", "g1h3"}));
   EXPECT_EQ(g.word("e2e4"), 0x33860u);
-  EXPECT_EQ(g.kingCapture, 0);
+  EXPECT_FALSE(g.kingCapture);
 }
 
-TEST_F(GenerateTest, AfterKingsPawn) {
+TEST(GenerateTest, AfterKingsPawn) {
   const Generated g("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(g.texts(), (Texts{"a7a5", "b7b5", "c7c5", "d7d5", "e7e5", "f7f5", "g7g5", "h7h5", "a7a6", "b7b6",
                               "c7c6", "d7d6", "e7e6", "f7f6", "g7g6", "h7h6", "b8a6", "b8c6", "g8f6", "g8h6"}));
   EXPECT_EQ(moveSide(g.list[0].move), Black);
 }
 
-TEST_F(GenerateTest, EitherColourWhateverTheSideToMove) {
+TEST(GenerateTest, EitherColourWhateverTheSideToMove) {
   Position pos;
-  newGame(pos);
+  setStartPosition(pos);
   const Generated black(pos, generateBlackMoves);
   EXPECT_EQ(black.texts(0, 3), (Texts{"a7a5", "b7b5", "c7c5"}));
   EXPECT_EQ(movePiece(black.list[0].move), BPAWN);
@@ -112,7 +106,7 @@ struct OrderCase {
   const char* why;
 };
 
-TEST_F(GenerateTest, ExactOrders) {
+TEST(GenerateTest, ExactOrders) {
   const OrderCase cases[] = {
       {"r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/8/PPP2PPP/RNBQKBNR w KQkq - 0 1",
        {"d4e5", "a2a4", "b2b4", "c2c4", "f2f4", "g2g4", "h2h4", "a2a3", "b2b3", "c2c3", "f2f3", "g2g3",
@@ -174,7 +168,7 @@ TEST_F(GenerateTest, ExactOrders) {
   }
 }
 
-TEST_F(GenerateTest, ExampleWords) {
+TEST(GenerateTest, ExampleWords) {
   EXPECT_EQ(Generated("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1").word("e8g8"), 0x107FDE1u);
   EXPECT_EQ(Generated("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1").word("e8c8"), 0x087F5E1u);
   EXPECT_EQ(Generated("4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1").word("e5d6"), 0x2535720u);
@@ -183,7 +177,7 @@ TEST_F(GenerateTest, ExampleWords) {
   EXPECT_EQ(Generated("8/8/8/8/3k4/2P1P3/8/4K3 w - - 0 1").word("c3d4"), encodeMove(White, C3, D4, WPAWN, BKING));
   const Generated black("4k3/8/8/8/3pPp2/8/8/4K3 b - e3 0 1");
   EXPECT_EQ(black.word("d4e3"), encodeMove(Black, D4, E3, BPAWN, WPAWN) | EnPassant);
-  EXPECT_EQ(Generated("4k3/8/3N4/8/8/8/P3R2P/1N4K1 w - - 0 1").kingCapture, 1);
+  EXPECT_EQ(Generated("4k3/8/3N4/8/8/8/P3R2P/1N4K1 w - - 0 1").kingCapture, true);
 }
 
 struct CastlingCase {
@@ -192,7 +186,7 @@ struct CastlingCase {
   const char* why;
 };
 
-TEST_F(GenerateTest, CastlingThroughAndOutOfAttack) {
+TEST(GenerateTest, CastlingThroughAndOutOfAttack) {
   const CastlingCase cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true, "all free"},
       {"r3k2r/8/8/8/8/8/b7/R3K2R w KQkq - 0 1", true, true, "b1 attacked"},
@@ -225,7 +219,7 @@ TEST_F(GenerateTest, CastlingThroughAndOutOfAttack) {
 // Entries agree with the position in every field, over random games and over
 // random placements that no game reaches (pawns on the first and last ranks,
 // kings side by side, stray en-passant squares).
-TEST_F(GenerateTest, WellFormedEverywhere) {
+TEST(GenerateTest, WellFormedEverywhere) {
   for (const Position& pos : randomGamePositions(17, 2000)) {
     expectWellFormed(pos, Generated(pos));
     if (HasFatalFailure()) return;
@@ -242,7 +236,7 @@ TEST_F(GenerateTest, WellFormedEverywhere) {
 // Board strings and edit mode can set up dozens of queens; no list may
 // overflow, neither the generator's nor the trial list of the end-of-game
 // tests.
-TEST_F(GenerateTest, CrowdsOfQueensStayInsideTheList) {
+TEST(GenerateTest, CrowdsOfQueensStayInsideTheList) {
   const char* fens[] = {
       "6pk/6pp/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/K7 w - - 0 1",
       "k7/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/6PP/6PK b - - 0 1",
@@ -256,11 +250,10 @@ TEST_F(GenerateTest, CrowdsOfQueensStayInsideTheList) {
     Position pos = positionFromFen(fen);
     const Generated g(pos);
     expectWellFormed(pos, g);
-    EXPECT_EQ(g.kingCapture, 0);
-    ProtocolStreams output;
-    const Position saved = pos;
-    checkGameEnd(pos);
-    EXPECT_TRUE(sameRecord(pos, saved));
+    EXPECT_FALSE(g.kingCapture);
+    MoveCounters counters = {0, 0, 1000, nullptr};
+    isCheckmate(pos, counters);  // their trial lists must hold the moves too
+    isStalemate(pos, counters);
   }
   EXPECT_GT(Generated(fens[3]).size(), 256);
   EXPECT_GT(Generated(fens[4]).size(), 256);

@@ -10,7 +10,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "movegen/generate.h"
-#include "search/state.h"
+#include "rules/legality.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -30,9 +30,9 @@ const MoveEntry* findMove(const MoveEntry* first, const MoveEntry* end, const st
 
 TEST(Tactical, InitialPositionHasNoTacticalMoveAndQuietPushesPawnByPawn) {
   const Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  kingCaptureFound = 1;
-  EXPECT_EQ(generateTactical(pos, list), list);
-  EXPECT_EQ(kingCaptureFound, 0);
+  const GeneratedMoves generated = generateTactical(pos, list);
+  EXPECT_EQ(generated.end, list);
+  EXPECT_FALSE(generated.kingCaptureFound);
   EXPECT_EQ(quietTexts(pos), (Texts{"a2a4", "a2a3", "b2b4", "b2b3", "c2c4", "c2c3", "d2d4", "d2d3", "e2e4", "e2e3",
                                     "f2f4", "f2f3", "g2g4", "g2g3", "h2h4", "h2h3", "b1a3", "b1c3", "g1f3", "g1h3"}));
 }
@@ -41,7 +41,7 @@ TEST(Tactical, PawnOnSeventhTakesAndPushesAsQueenInTacticalOnly) {
   // The knight on a3 takes first, the pawns in square order (g7 among them),
   // then the rook, and the promoting push g7g8 last.
   const Position pos = positionFromFen("k6n/6P1/8/1p6/2p5/N7/3P4/4K2R w - - 0 1");
-  const MoveEntry* end = generateTactical(pos, list);
+  const MoveEntry* end = generateTactical(pos, list).end;
   EXPECT_EQ(moveTexts(list, end), (Texts{"a3c4", "a3b5", "g7h8", "h1h8", "g7g8"}));
   for (const std::string text : {"g7h8", "g7g8"}) {
     const MoveEntry* e = findMove(list, end, text);
@@ -66,7 +66,7 @@ TEST(Tactical, EnPassantNeverPromotes) {
   };
   for (const char* fen : fens) {
     const Position pos = positionFromFen(fen);
-    const MoveEntry* end = generateTactical(pos, list);
+    const MoveEntry* end = generateTactical(pos, list).end;
     const MoveEntry* ep = nullptr;
     for (const MoveEntry* e = list; e < end; ++e)
       if (e->move & EnPassant) ep = e;
@@ -80,7 +80,7 @@ TEST(Tactical, KingTakesDefendedPiecesButStepsOnlyToUnattackedSquares) {
   // The rook on e8 checks along the e-file; the knight on g7 covers f5; the
   // pawn on d5 is guarded by c6.
   const Position pos = positionFromFen("4r2k/6n1/2p5/3p4/4K3/8/8/8 w - - 0 1");
-  const MoveEntry* end = generateTactical(pos, list);
+  const MoveEntry* end = generateTactical(pos, list).end;
   ASSERT_EQ(moveTexts(list, end), (Texts{"e4d5"}));
   EXPECT_EQ(moveCaptured(list[0].move), BPAWN);
   // e3 lies on the rook's line, behind the king: the unchanged board does not
@@ -92,17 +92,12 @@ TEST(Tactical, KingCaptureByBishopStopsAfterLowerBishops) {
   // The bishop on g4 reaches the king on d7; the bishop on h6 comes after it
   // and the promotion push b7b8 is never reached.
   const Position pos = positionFromFen("8/1P1k2p1/3p3B/8/3R1nB1/2p4n/5nP1/1NB3K1 w - - 0 1");
-  const MoveEntry* end = generateTactical(pos, list);
+  const GeneratedMoves generated = generateTactical(pos, list);
+  const MoveEntry* end = generated.end;
   EXPECT_EQ(moveTexts(list, end), (Texts{"b1c3", "g2h3", "g1f2", "d4f4", "d4d6", "c1f4", "g4d7"}));
-  EXPECT_EQ(kingCaptureFound, 1);
+  EXPECT_TRUE(generated.kingCaptureFound);
   EXPECT_EQ(moveCaptured(end[-1].move), BKING);
   EXPECT_EQ(movePiece(end[-1].move), WBISHOP);
-
-  generateQuiet(pos, list);
-  EXPECT_EQ(kingCaptureFound, 1) << "quiet generation leaves the flag alone";
-  kingCaptureFound = 0;
-  generateQuiet(pos, list);
-  EXPECT_EQ(kingCaptureFound, 0);
 }
 
 TEST(Tactical, CastlingOnlyInQuietAndOnlyOverUnattackedSquares) {
@@ -110,7 +105,7 @@ TEST(Tactical, CastlingOnlyInQuietAndOnlyOverUnattackedSquares) {
   const Position pos = positionFromFen("r3k2r/8/b7/8/8/8/8/R3K2R w KQkq - 0 1");
   const Position black = positionFromFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
   for (const Position& p : {pos, black}) {
-    const MoveEntry* end = generateTactical(p, list);
+    const MoveEntry* end = generateTactical(p, list).end;
     ASSERT_NE(end, list) << "the rooks can take each other";
     for (const MoveEntry* e = list; e < end; ++e) EXPECT_EQ(e->move & (CastleShort | CastleLong), 0u);
   }
@@ -130,8 +125,10 @@ TEST(Tactical, PawnOnItsLastRankHasNoPush) {
   // Only a set-up can put them there: a white pawn on a8 and g8, a black one on h1.
   for (const char* fen : {"P5Pk/8/8/8/8/8/8/K6p w - - 0 1", "P5Pk/8/8/8/8/8/8/K6p b - - 0 1"}) {
     const Position pos = positionFromFen(fen);
-    for (auto generate : {generateMoves, generateTactical, generateQuiet}) {
-      const MoveEntry* end = generate(pos, list);
+    for (int generator = 0; generator < 3; ++generator) {
+      const MoveEntry* end = generator == 0   ? generateMoves(pos, list).end
+                             : generator == 1 ? generateTactical(pos, list).end
+                                              : generateQuiet(pos, list);
       for (const MoveEntry* e = list; e < end; ++e) {
         EXPECT_NE(moveFrom(e->move), A8) << fen << " " << moveText(e->move);
         EXPECT_NE(moveFrom(e->move), G8) << fen << " " << moveText(e->move);
@@ -154,11 +151,12 @@ std::vector<Move> sortedWords(const MoveEntry* first, const MoveEntry* end) {
 // generators say so.
 void expectSplitOfFullGeneration(const Position& pos, const std::string& where) {
   static MoveList full, tactical, quiet;
-  const MoveEntry* fullEnd = generateMoves(pos, full);
-  const int fullKingCapture = kingCaptureFound;
-  const MoveEntry* tacticalEnd = generateTactical(pos, tactical);
-  ASSERT_EQ(kingCaptureFound, fullKingCapture) << where;
-  if (fullKingCapture) {
+  const GeneratedMoves fullGenerated = generateMoves(pos, full);
+  const MoveEntry* fullEnd = fullGenerated.end;
+  const GeneratedMoves tacticalGenerated = generateTactical(pos, tactical);
+  const MoveEntry* tacticalEnd = tacticalGenerated.end;
+  ASSERT_EQ(tacticalGenerated.kingCaptureFound, fullGenerated.kingCaptureFound) << where;
+  if (fullGenerated.kingCaptureFound) {
     ASSERT_EQ(std::abs(moveCaptured(tacticalEnd[-1].move)), WKING) << where;
     return;
   }
@@ -214,18 +212,16 @@ TEST(Tactical, TacticalAndQuietSplitFullGenerationOverRandomGames) {
         checked += 2;
 
         std::vector<Move> legal;
-        const MoveEntry* end = generateMoves(pos, moves);
+        const MoveEntry* end = generateMoves(pos, moves).end;
         for (const MoveEntry* e = moves; e < end; ++e) {
-          Position next = pos;
-          makeMove(next, e->move);
-          if (!inCheck(next, pos.sideToMove)) legal.push_back(e->move);
+          Position next;
+          if (tryMove(pos, e->move, next)) legal.push_back(e->move);
         }
         if (legal.empty()) break;
-        makeMove(pos, legal[rng() % legal.size()]);
+        playMove(pos, legal[rng() % legal.size()]);
       }
     }
   }
-  ply = 0;
   EXPECT_GT(checked, 5000);
 }
 

@@ -8,10 +8,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/game.h"
-#include "driver/timecontrol.h"
-#include "search/ordering.h"
+#include <memory>
+
 #include "search/root.h"
 #include "search/state.h"
 #include "support/fixtures.h"
@@ -42,25 +40,21 @@ const MateProblem Problems[] = {
 };
 
 TEST(Mates, RootFindsEveryKeyWithAMateScore) {
-  std::FILE* thinking = std::tmpfile();
+  const auto game = std::make_unique<GameRecord>();
   for (const MateProblem& problem : Problems) {
-    resetEngineState();
+    const auto s = newSearchState();
     Position pos = positionFromFen(problem.fen);
-    threePliesBack = GameHistory[0] = pos;
-    turnStart = clockMillis();
-    centisecondsPerMove = INT_MAX;  // the clock out of play
+    resetGameRecord(*game, pos);
+    s->limits.turnStart = readClock(s->limits.clock);
+    s->limits.centisecondsPerMove = INT_MAX;  // the clock out of play
     // The mated side must be searched, not stood pat: 2N plies. One more,
     // because a key listed last at the root is not searched again in that
     // iteration, so it leads with its mate score only from the next.
-    maxSearchDepth = 2 * problem.moves + 1;
-    outputStream = thinking;
-    const MoveEntry best = searchRoot(pos);
-    outputStream = stdout;
+    s->limits.maxDepth = 2 * problem.moves + 1;
+    const MoveEntry best = searchRoot(*s, pos, *game);
     EXPECT_EQ(moveText(best.move), problem.key) << problem.name;
     EXPECT_GT(entryScore(best), MateFound) << problem.name;
   }
-  maxSearchDepth = MaxDepth;
-  std::fclose(thinking);
 }
 
 }  // namespace

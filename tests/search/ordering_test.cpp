@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "movegen/generate.h"
+#include "search/history.h"
 #include "search/state.h"
 #include "support/fixtures.h"
 
@@ -13,15 +15,12 @@ namespace {
 
 class Ordering : public testing::Test {
  protected:
-  void SetUp() override {
-    resetEngineState();
-    resetSearchTables();
-  }
+  void SetUp() override { resetSearchTables(s); }
 
   // The generated entry with this text; the test fails when there is none.
   static MoveEntry entry(const Position& pos, const std::string& text) {
     MoveList moves;
-    const MoveEntry* end = generateMoves(pos, moves);
+    const MoveEntry* end = generateMoves(pos, moves).end;
     for (const MoveEntry* e = moves; e < end; ++e)
       if (moveText(e->move) == text) return *e;
     ADD_FAILURE() << "no move " << text;
@@ -34,10 +33,14 @@ class Ordering : public testing::Test {
     return result;
   }
 
-  static int& history(int side, const std::string& text) {
+  int& history(int side, const std::string& text) {
     const int from = (text[0] - 'a') + 8 * (text[1] - '1'), to = (text[2] - 'a') + 8 * (text[3] - '1');
-    return (side == White ? historyWhite : historyBlack)[from * 64 + to];
+    return (side == White ? h.historyWhite : h.historyBlack)[from * 64 + to];
   }
+
+  const std::unique_ptr<SearchState> state = newSearchState();
+  SearchState& s = *state;
+  HistoryTables& h = s.history;
 };
 
 TEST_F(Ordering, CaptureScoreTakesATenthOfTheMoverWhenTheTargetIsGuarded) {
@@ -64,7 +67,7 @@ TEST_F(Ordering, CaptureScoreTakesATenthOfTheMoverWhenTheTargetIsGuarded) {
 TEST_F(Ordering, OrderMovesLeavesASingleEntryUnscored) {
   const Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   MoveEntry one[1] = {entry(pos, "e2e4")};
-  orderMoves(pos, one, one);
+  orderMoves(s, pos, one, one);
   EXPECT_EQ(moveText(one[0].move), "e2e4");
   EXPECT_EQ(entryScore(one[0]), Unscored);
 }
@@ -75,7 +78,7 @@ TEST_F(Ordering, OrderMovesSelectionSortIsNotStable) {
   history(White, "b2b3") = QuietBase + 1;
   history(White, "c2c3") = QuietBase + 2;
   MoveEntry list[3] = {entry(pos, "a2a3"), entry(pos, "b2b3"), entry(pos, "c2c3")};
-  orderMoves(pos, list, list + 2);
+  orderMoves(s, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"c2c3", "b2b3", "a2a3"}));
   EXPECT_EQ(scores(list, list + 3), (std::vector<int>{2, 1, 1}));
 }
@@ -83,7 +86,7 @@ TEST_F(Ordering, OrderMovesSelectionSortIsNotStable) {
 TEST_F(Ordering, OrderCapturesKeepsEqualScoresInGenerationOrder) {
   const Position pos = positionFromFen("4k3/8/8/p1p1p1n1/1P1P4/5N2/8/4K3 w - - 0 1");
   MoveEntry list[4] = {entry(pos, "b4a5"), entry(pos, "b4c5"), entry(pos, "f3g5"), entry(pos, "d4e5")};
-  orderCaptures(pos, list, list + 3);
+  orderCaptures(s, pos, list, list + 3);
   EXPECT_EQ(moveTexts(list, list + 4), (std::vector<std::string>{"f3g5", "b4a5", "b4c5", "d4e5"}));
   EXPECT_EQ(scores(list, list + 4), (std::vector<int>{315, 100, 100, 100}));
 }
@@ -91,95 +94,93 @@ TEST_F(Ordering, OrderCapturesKeepsEqualScoresInGenerationOrder) {
 TEST_F(Ordering, PrincipalVariationMoveOfThePlyComesFirst) {
   // Black queen en prise to the knight on c3; the hint is a quiet move at ply 3.
   const Position pos = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
-  ply = 3;
-  pvTable[0][3] = entry(pos, "a2a3");
-  pvTable[0][0] = entry(pos, "b2b3");  // another ply's hint counts for nothing
+  s.counters.ply = 3;
+  s.pvTable[0][3] = entry(pos, "a2a3");
+  s.pvTable[0][0] = entry(pos, "b2b3");  // another ply's hint counts for nothing
   MoveEntry list[3] = {entry(pos, "b2b3"), entry(pos, "c3d5"), entry(pos, "a2a3")};
-  orderMoves(pos, list, list + 2);
+  orderMoves(s, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"a2a3", "c3d5", "b2b3"}));
   EXPECT_EQ(scores(list, list + 3), (std::vector<int>{PvMoveScore, 900, -QuietBase}));
 
   // Among captures the hint takes 20000, ahead of the queen.
   const Position captures = positionFromFen("4k3/8/8/3q4/p7/1PN5/8/4K3 w - - 0 1");
-  pvTable[0][3] = entry(captures, "b3a4");
+  s.pvTable[0][3] = entry(captures, "b3a4");
   MoveEntry taking[2] = {entry(captures, "c3d5"), entry(captures, "b3a4")};
-  orderCaptures(captures, taking, taking + 1);
+  orderCaptures(s, captures, taking, taking + 1);
   EXPECT_EQ(moveTexts(taking, taking + 2), (std::vector<std::string>{"b3a4", "c3d5"}));
   EXPECT_EQ(scores(taking, taking + 2), (std::vector<int>{PvCaptureScore, 900}));
-  ply = 0;
 }
 
 TEST_F(Ordering, KillersRaiseQuietMovesAndShiftOnNewCutoffs) {
   const Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  ply = 2;
+  s.counters.ply = 2;
   const MoveEntry first = entry(pos, "g1f3"), second = entry(pos, "e2e4"), third = entry(pos, "d2d4");
 
-  recordCutoff(pos, first, 3);
+  recordCutoff(h, pos, first, 2, 3);
   EXPECT_EQ(history(White, "g1f3"), 9);
-  EXPECT_EQ(historyMaxWhite, 9);
-  EXPECT_EQ(moveText(killerPrimary[2].move), "g1f3");
-  EXPECT_EQ(killerSecondary[2].move, BlankEntry.move);
+  EXPECT_EQ(h.historyMaxWhite, 9);
+  EXPECT_EQ(moveText(h.killerPrimary[2].move), "g1f3");
+  EXPECT_EQ(h.killerSecondary[2].move, BlankEntry.move);
 
-  recordCutoff(pos, second, 2);
-  EXPECT_EQ(moveText(killerPrimary[2].move), "e2e4");
-  EXPECT_EQ(moveText(killerSecondary[2].move), "g1f3");
-  recordCutoff(pos, second, 4);  // the primary killer again: no shift
+  recordCutoff(h, pos, second, 2, 2);
+  EXPECT_EQ(moveText(h.killerPrimary[2].move), "e2e4");
+  EXPECT_EQ(moveText(h.killerSecondary[2].move), "g1f3");
+  recordCutoff(h, pos, second, 2, 4);  // the primary killer again: no shift
   EXPECT_EQ(history(White, "e2e4"), 4 + 16);
-  EXPECT_EQ(historyMaxWhite, 20);
-  EXPECT_EQ(moveText(killerPrimary[2].move), "e2e4");
-  EXPECT_EQ(moveText(killerSecondary[2].move), "g1f3");
+  EXPECT_EQ(h.historyMaxWhite, 20);
+  EXPECT_EQ(moveText(h.killerPrimary[2].move), "e2e4");
+  EXPECT_EQ(moveText(h.killerSecondary[2].move), "g1f3");
 
   MoveEntry list[3] = {third, first, second};
-  orderMoves(pos, list, list + 2);
+  orderMoves(s, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"e2e4", "g1f3", "d2d4"}));
   EXPECT_EQ(scores(list, list + 3), (std::vector<int>{20 - QuietBase + KillerBonus, 9 - QuietBase + KillerBonus, -QuietBase}));
 
-  recordCutoff(pos, third, 1);
-  EXPECT_EQ(moveText(killerPrimary[2].move), "d2d4");
-  EXPECT_EQ(moveText(killerSecondary[2].move), "e2e4");
-  EXPECT_EQ(killerPrimary[1].move, BlankEntry.move) << "other plies keep their killers";
-  ply = 0;
+  recordCutoff(h, pos, third, 2, 1);
+  EXPECT_EQ(moveText(h.killerPrimary[2].move), "d2d4");
+  EXPECT_EQ(moveText(h.killerSecondary[2].move), "e2e4");
+  EXPECT_EQ(h.killerPrimary[1].move, BlankEntry.move) << "other plies keep their killers";
 }
 
 TEST_F(Ordering, RecordCutoffIgnoresCapturesAndPromotionsAndUsesTheMoversTable) {
   const Position white = positionFromFen("4k1r1/7P/8/8/8/8/p7/1N2K3 w - - 0 1");
-  recordCutoff(white, entry(white, "h7g8"), 5);  // promoting capture
-  recordCutoff(white, entry(white, "h7h8"), 5);  // promotion
-  recordCutoff(white, entry(white, "b1a3"), 0);  // quiet, but at depth 0 it adds nothing
+  recordCutoff(h, white, entry(white, "h7g8"), 0, 5);  // promoting capture
+  recordCutoff(h, white, entry(white, "h7h8"), 0, 5);  // promotion
+  recordCutoff(h, white, entry(white, "b1a3"), 0, 0);  // quiet, but at depth 0 it adds nothing
   EXPECT_EQ(history(White, "h7g8") + history(White, "h7h8"), 0);
-  EXPECT_EQ(moveText(killerPrimary[0].move), "b1a3");
+  EXPECT_EQ(moveText(h.killerPrimary[0].move), "b1a3");
 
   const Position black = positionFromFen("4k1r1/7P/8/8/8/8/p7/1N2K3 b - - 0 1");
-  recordCutoff(black, entry(black, "a2b1"), 5);  // capture
-  EXPECT_EQ(moveText(killerPrimary[0].move), "b1a3");
-  recordCutoff(black, entry(black, "e8d7"), 3);
+  recordCutoff(h, black, entry(black, "a2b1"), 0, 5);  // capture
+  EXPECT_EQ(moveText(h.killerPrimary[0].move), "b1a3");
+  recordCutoff(h, black, entry(black, "e8d7"), 0, 3);
   EXPECT_EQ(history(Black, "e8d7"), 9);
   EXPECT_EQ(history(White, "e8d7"), 0);
-  EXPECT_EQ(historyMaxBlack, 9);
-  EXPECT_EQ(historyMaxWhite, 0);
+  EXPECT_EQ(h.historyMaxBlack, 9);
+  EXPECT_EQ(h.historyMaxWhite, 0);
 }
 
 TEST_F(Ordering, AgingQuartersOnlyATableWhoseMaximumPassedTheLimit) {
   history(White, "a2a3") = 7;
   history(White, "b2b3") = 3;
   history(White, "c2c3") = 20001;
-  historyMaxWhite = 20001;
+  h.historyMaxWhite = 20001;
   history(Black, "a7a6") = 7;
   history(Black, "b7b6") = 20000;
-  historyMaxBlack = 20000;
-  ageHistory();
+  h.historyMaxBlack = 20000;
+  ageHistory(h);
   EXPECT_EQ(history(White, "a2a3"), 1);
   EXPECT_EQ(history(White, "b2b3"), 0);
   EXPECT_EQ(history(White, "c2c3"), 5000);
-  EXPECT_EQ(historyMaxWhite, 5000);
+  EXPECT_EQ(h.historyMaxWhite, 5000);
   EXPECT_EQ(history(Black, "a7a6"), 7);
   EXPECT_EQ(history(Black, "b7b6"), 20000);
-  EXPECT_EQ(historyMaxBlack, 20000);
+  EXPECT_EQ(h.historyMaxBlack, 20000);
 
-  clearHistory();
-  for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(historyWhite[i] | historyBlack[i], 0) << i;
-  EXPECT_EQ(historyMaxWhite, 0);
-  EXPECT_EQ(historyMaxBlack, 0);
+  clearHistory(h);
+  for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(h.historyWhite[i] | h.historyBlack[i], 0) << i;
+  EXPECT_EQ(h.historyMaxWhite, 0);
+  EXPECT_EQ(h.historyMaxBlack, 0);
 }
 
 }  // namespace

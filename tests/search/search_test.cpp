@@ -1,25 +1,21 @@
 // Quiescence, alpha-beta and the root: the edge cases that decide values
 // (stand pat, the capture margin, single captures, mate and stalemate without
-// a legal move) and the root's trivial cases, clock stop and thinking line.
+// a legal move) and the root's trivial cases, clock stop and reports.
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
-#include <regex>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/attacks.h"
-#include "board/gameend.h"
 #include "board/makemove.h"
-#include "driver/console.h"
-#include "driver/game.h"
-#include "driver/log.h"
-#include "driver/timecontrol.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
+#include "rules/gameend.h"
+#include "rules/legality.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
@@ -31,70 +27,70 @@ namespace {
 
 // A clock that stands at 0 for its first `jumpAfter` readings and then
 // jumps far past any budget.
-long clockReadings = 0;
-long jumpAfter = LONG_MAX;
-long jumpingClock() { return ++clockReadings > jumpAfter ? 1000000000L : 0; }
-
-std::string contents(std::FILE* file) {
-  std::fflush(file);
-  std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
-  std::rewind(file);
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  std::fseek(file, 0, SEEK_END);
-  return text;
+struct JumpingClock {
+  long readings = 0;
+  long jumpAfter = LONG_MAX;
+};
+long readJumping(void* context) {
+  JumpingClock& clock = *static_cast<JumpingClock*>(context);
+  return ++clock.readings > clock.jumpAfter ? 1000000000L : 0;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
+// What the search reported: one line per iteration, "depth value nodes pv...",
+// and the deep-quiescence notices.
+struct Reports {
+  std::vector<std::string> iterations;
+  std::vector<std::string> notices;
+};
+
+void recordIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+  std::string line = std::to_string(depth) + " " + std::to_string(value) + " " + std::to_string(nodes);
+  for (int j = 0; j < length; ++j) line += " " + moveText(pv[j].move);
+  static_cast<Reports*>(context)->iterations.push_back(line);
+}
+
+void recordNotice(void* context, const Position&, int ply, std::uint64_t nodes) {
+  static_cast<Reports*>(context)->notices.push_back("ply " + std::to_string(ply) + " node " + std::to_string(nodes));
 }
 
 class Search : public testing::Test {
  protected:
   void SetUp() override {
-    resetEngineState();
-    resetSearchTables();
-    turnStart = clockMillis();
-    centisecondsPerMove = INT_MAX;  // the clock out of play
-    outputStream = output_ = std::tmpfile();
-    closeLog();
-    logFile = std::tmpfile();
+    resetSearchTables(s);
+    s.limits.turnStart = readClock(s.limits.clock);
+    s.limits.centisecondsPerMove = INT_MAX;  // the clock out of play
+    s.report = {&reports, recordIteration, recordNotice};
   }
-  void TearDown() override {
-    outputStream = stdout;
-    std::fclose(output_);
-    closeLog();
-    clockSource = monotonicMillis;
-    maxSearchDepth = MaxDepth;
-    ply = 0;
-  }
-
-  std::string output() const { return contents(output_); }
 
   // A fresh game at `pos` (no history, no repetition) and one root search.
   MoveEntry searchFrom(Position pos, int depth) {
-    clearHistory();
-    threePliesBack = GameHistory[0] = pos;
-    gamePly = 0;
-    node = 0;
-    maxSearchDepth = depth;
-    return searchRoot(pos);
+    clearHistory(s.history);
+    resetGameRecord(*game, pos);
+    s.counters.node = 0;
+    s.limits.maxDepth = depth;
+    return searchRoot(s, pos, *game);
   }
 
-  std::FILE* output_ = nullptr;
+  void useClock(JumpingClock& clock) {
+    s.limits.clock = {readJumping, &clock};
+    s.limits.turnStart = 0;
+    s.limits.centisecondsPerMove = 1000;
+  }
+
+  const std::unique_ptr<SearchState> state = newSearchState();
+  SearchState& s = *state;
+  MoveCounters& counters = s.counters;
+  const std::unique_ptr<GameRecord> game = std::make_unique<GameRecord>();
+  Reports reports;
 };
 
 // The text of the first legal move in generation order.
 std::string firstLegalMove(const Position& pos) {
   MoveList moves;
-  const MoveEntry* end = generateMoves(pos, moves);
+  const MoveEntry* end = generateMoves(pos, moves).end;
   for (const MoveEntry* e = moves; e < end; ++e) {
-    Position next = pos;
-    makeMove(next, e->move);
-    --ply;
-    if (!inCheck(next, pos.sideToMove)) return moveText(e->move);
+    Position next;
+    if (tryMove(pos, e->move, next)) return moveText(e->move);
   }
   return "";
 }
@@ -112,8 +108,8 @@ TEST_F(Search, QuiescenceStandsPatAtBetaEvenInCheck) {
   for (const char* fen : {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
     Position pos = positionFromFen(fen);
     const int stand = evaluate(pos);
-    EXPECT_EQ(quiesce(pos, stand - 100, stand), stand) << fen;
-    EXPECT_EQ(node, 0) << fen;
+    EXPECT_EQ(quiesce(s, pos, stand - 100, stand), stand) << fen;
+    EXPECT_EQ(counters.node, 0u) << fen;
   }
 }
 
@@ -121,8 +117,8 @@ TEST_F(Search, QuiescenceWithoutTacticalMoveReturnsTheStaticValue) {
   // The second position is in check from the knight on f3, which nothing can take.
   for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1"}) {
     Position pos = positionFromFen(fen);
-    EXPECT_EQ(quiesce(pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
-    EXPECT_EQ(node, 0) << fen;
+    EXPECT_EQ(quiesce(s, pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
+    EXPECT_EQ(counters.node, 0u) << fen;
   }
 }
 
@@ -131,14 +127,14 @@ TEST_F(Search, QuiescenceTriesCapturesOnlyWhenTheBestClearsAlphaByTwenty) {
   Position pos = positionFromFen("1n2k3/p7/8/8/2n5/1P6/8/R3K3 w - - 0 1");
   const int stand = evaluate(pos);
   for (int alpha : {500, 296}) {
-    node = 0;
-    EXPECT_EQ(quiesce(pos, alpha, ScoreBound - 1), stand) << alpha;
-    EXPECT_EQ(node, 0) << "nothing tried at alpha " << alpha;
+    counters.node = 0;
+    EXPECT_EQ(quiesce(s, pos, alpha, ScoreBound - 1), stand) << alpha;
+    EXPECT_EQ(counters.node, 0u) << "nothing tried at alpha " << alpha;
   }
   for (int alpha : {295, -100}) {
-    node = 0;
-    quiesce(pos, alpha, ScoreBound - 1);
-    EXPECT_GT(node, 0) << "captures searched at alpha " << alpha;
+    counters.node = 0;
+    quiesce(s, pos, alpha, ScoreBound - 1);
+    EXPECT_GT(counters.node, 0u) << "captures searched at alpha " << alpha;
   }
 }
 
@@ -147,10 +143,10 @@ TEST_F(Search, QuiescencePlaysASingleCaptureWhateverItCosts) {
   Position pos = positionFromFen("6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1");
   const int stand = evaluate(pos);
   Position after = positionFromFen("6k1/pp6/8/3p4/8/8/PP6/4K3 w - - 0 2");
-  const int value = quiesce(pos, -ScoreBound, ScoreBound);
+  const int value = quiesce(s, pos, -ScoreBound, ScoreBound);
   EXPECT_EQ(value, evaluate(after));
   EXPECT_LT(value, stand - 500);
-  EXPECT_EQ(node, 2);
+  EXPECT_EQ(counters.node, 2u);
 }
 
 TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
@@ -179,9 +175,9 @@ TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
     Position pos = positionFromFen(c.fen);
     const Position before = pos;
     const int expected = c.answer == Mated ? 4 - ScoreBound : c.answer == Stalemate ? 0 : evaluate(pos);
-    ply = 4;
-    EXPECT_EQ(quiesce(pos, c.alpha, ScoreBound - 1), expected) << c.fen << " alpha " << c.alpha;
-    EXPECT_EQ(ply, 4) << c.fen;
+    counters.ply = 4;
+    EXPECT_EQ(quiesce(s, pos, c.alpha, ScoreBound - 1), expected) << c.fen << " alpha " << c.alpha;
+    EXPECT_EQ(counters.ply, 4) << c.fen;
     EXPECT_TRUE(samePosition(pos, before)) << c.fen;
   }
 }
@@ -190,18 +186,18 @@ TEST_F(Search, QuiescenceNoticesDeepNodesAndStandsPatAtTheLastPly) {
   // Two captures, searched at any depth of the tree: the first child is the
   // first node past ply 35.
   Position pos = positionFromFen("1n2k3/p7/8/8/2n5/1P6/8/R3K3 w - - 0 1");
-  ply = DeepQuiescence;
-  node = 7;
-  quiesce(pos, -ScoreBound, ScoreBound);
-  EXPECT_EQ(output().find("Quie, ply=35"), std::string::npos) << output();
-  EXPECT_NE(output().find("Quie, ply=36, node=8\n"), std::string::npos) << output();
+  counters.ply = DeepQuiescence;
+  counters.node = 7;
+  quiesce(s, pos, -ScoreBound, ScoreBound);
+  ASSERT_FALSE(reports.notices.empty());
+  EXPECT_EQ(reports.notices[0], "ply 36 node 8") << "the node at ply 35 is not reported";
 
   // The per-ply tables end here: nothing is generated.
-  ply = MaxPly - 1;
-  node = 0;
-  EXPECT_EQ(quiesce(pos, -ScoreBound, ScoreBound), evaluate(pos));
-  EXPECT_EQ(node, 0);
-  EXPECT_EQ(ply, MaxPly - 1);
+  counters.ply = MaxPly - 1;
+  counters.node = 0;
+  EXPECT_EQ(quiesce(s, pos, -ScoreBound, ScoreBound), evaluate(pos));
+  EXPECT_EQ(counters.node, 0u);
+  EXPECT_EQ(counters.ply, MaxPly - 1);
 }
 
 // Alpha-beta
@@ -210,27 +206,27 @@ TEST_F(Search, AlphaBetaAtDepthZeroIsQuiescence) {
   for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                           "6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1", MatedWithCaptures}) {
     Position pos = positionFromFen(fen);
-    node = 0;
-    const int expected = quiesce(pos, -ScoreBound, ScoreBound);
-    const int quiescenceNodes = node;
-    node = 0;
-    EXPECT_EQ(alphaBeta(pos, 0, -ScoreBound, ScoreBound), expected) << fen;
-    EXPECT_EQ(node, quiescenceNodes) << fen;
+    counters.node = 0;
+    const int expected = quiesce(s, pos, -ScoreBound, ScoreBound);
+    const std::uint64_t quiescenceNodes = counters.node;
+    counters.node = 0;
+    EXPECT_EQ(alphaBeta(s, pos, 0, -ScoreBound, ScoreBound), expected) << fen;
+    EXPECT_EQ(counters.node, quiescenceNodes) << fen;
   }
 }
 
 TEST_F(Search, AlphaBetaWithoutLegalMoveReturnsMateOrStalemate) {
   for (int depth : {1, 2, 3}) {
     Position mated = positionFromFen(MatedWithCaptures);
-    ply = 2;
-    EXPECT_EQ(alphaBeta(mated, depth, -ScoreBound, ScoreBound), 2 - ScoreBound) << depth;
+    counters.ply = 2;
+    EXPECT_EQ(alphaBeta(s, mated, depth, -ScoreBound, ScoreBound), 2 - ScoreBound) << depth;
     Position stalemated = positionFromFen(StalematedWithCaptures);
-    ply = 2;
-    EXPECT_EQ(alphaBeta(stalemated, depth, -ScoreBound, ScoreBound), 0) << depth;
+    counters.ply = 2;
+    EXPECT_EQ(alphaBeta(s, stalemated, depth, -ScoreBound, ScoreBound), 0) << depth;
     // Black to move could take the checking rook's victim: White's last move was illegal.
     Position kingEnPrise = positionFromFen("4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 b - - 0 1");
-    ply = 2;
-    EXPECT_EQ(alphaBeta(kingEnPrise, depth, -ScoreBound, ScoreBound), ScoreBound - 2) << depth;
+    counters.ply = 2;
+    EXPECT_EQ(alphaBeta(s, kingEnPrise, depth, -ScoreBound, ScoreBound), ScoreBound - 2) << depth;
   }
 }
 
@@ -238,16 +234,16 @@ TEST_F(Search, QuietCutoffFeedsHistoryAndKillersButACaptureDoesNot) {
   // With beta far below any real value the first move ordered cuts off: a2a4
   // from the initial position (quiet), Nxd5 taking the queen (a capture).
   Position start = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  EXPECT_GE(alphaBeta(start, 3, -ScoreBound, -20000), -20000);
-  EXPECT_EQ(historyWhite[A2 * 64 + A4], 9);
-  EXPECT_EQ(moveText(killerPrimary[0].move), "a2a4");
+  EXPECT_GE(alphaBeta(s, start, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(s.history.historyWhite[A2 * 64 + A4], 9);
+  EXPECT_EQ(moveText(s.history.killerPrimary[0].move), "a2a4");
 
-  clearHistory();
-  resetSearchTables();
+  clearHistory(s.history);
+  resetSearchTables(s);
   Position capture = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
-  EXPECT_GE(alphaBeta(capture, 3, -ScoreBound, -20000), -20000);
-  EXPECT_EQ(historyWhite[C3 * 64 + D5], 0);
-  EXPECT_EQ(killerPrimary[0].move, BlankEntry.move);
+  EXPECT_GE(alphaBeta(s, capture, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(s.history.historyWhite[C3 * 64 + D5], 0);
+  EXPECT_EQ(s.history.killerPrimary[0].move, BlankEntry.move);
 }
 
 // Root
@@ -255,21 +251,21 @@ TEST_F(Search, QuietCutoffFeedsHistoryAndKillersButACaptureDoesNot) {
 TEST_F(Search, RootPlaysASingleLegalMoveWithoutThinking) {
   const MoveEntry best = searchFrom(positionFromFen("k7/8/8/8/8/8/7P/r6K w - - 0 1"), MaxDepth);
   EXPECT_EQ(moveText(best.move), "h1g2");
-  EXPECT_EQ(output(), "");
+  EXPECT_TRUE(reports.iterations.empty());
 }
 
 TEST_F(Search, RootPlaysTheLastMateInOneOfTheList) {
   // Ra8 and Rb8 both mate; the b2 rook's moves come later in the list.
   const MoveEntry best = searchFrom(positionFromFen("6k1/5ppp/8/8/8/8/1R6/R5K1 w - - 0 1"), MaxDepth);
   EXPECT_EQ(moveText(best.move), "b2b8");
-  EXPECT_EQ(output(), "");
+  EXPECT_TRUE(reports.iterations.empty());
 }
 
 TEST_F(Search, RootHasNoMoveWhenMatedOrWhenTheKingCanBeTaken) {
   for (const char* fen : {MatedWithCaptures, StalematedWithCaptures, "4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 b - - 0 1"}) {
     EXPECT_EQ(searchFrom(positionFromFen(fen), MaxDepth).move, BlankEntry.move) << fen;
   }
-  EXPECT_EQ(output(), "");
+  EXPECT_TRUE(reports.iterations.empty());
 }
 
 TEST_F(Search, RootSeesNoMateWhereCapturesAreIllegalButAKingStepIsNot) {
@@ -277,7 +273,7 @@ TEST_F(Search, RootSeesNoMateWhereCapturesAreIllegalButAKingStepIsNot) {
   // but it can step away: no mate for White in four plies, whatever the
   // window (the fastest mate here takes nine).
   const MoveEntry best = searchFrom(positionFromFen("5kBR/2r2b2/n4P2/1pp1K2p/p1P5/P7/RP2N2P/1N4Bn w - - 0 1"), 4);
-  EXPECT_LT(entryScore(best), MateFound) << moveText(best.move) << "\n" << output();
+  EXPECT_LT(entryScore(best), MateFound) << moveText(best.move);
   EXPECT_GT(entryScore(best), 300) << "White stays well ahead";
 }
 
@@ -285,44 +281,40 @@ TEST_F(Search, RootStopsDeepeningAtAFoundMate) {
   // Kb6 and Rh8 mate in two.
   const MoveEntry best = searchFrom(positionFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1"), 12);
   EXPECT_GT(entryScore(best), MateFound);
-  const std::vector<std::string> thinking = lines(output());
+  const std::vector<std::string>& thinking = reports.iterations;
   ASSERT_FALSE(thinking.empty());
-  EXPECT_LE(thinking.size(), 4u) << output();
-  EXPECT_EQ(thinking.back().rfind(std::to_string(thinking.size() + 1) + " " + std::to_string(entryScore(best)) + " 0 ", 0), 0u)
-      << output();
+  EXPECT_LE(thinking.size(), 4u);
+  EXPECT_EQ(thinking.back().rfind(std::to_string(thinking.size() + 1) + " " + std::to_string(entryScore(best)) + " ", 0), 0u)
+      << thinking.back();
 }
 
 TEST_F(Search, ClockStopReturnsThePreviousIterationsMove) {
   const Position pos = positionFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-  clockSource = jumpingClock;
-  turnStart = 0;
-  centisecondsPerMove = 1000;
+  JumpingClock clock;
+  useClock(clock);
 
   // Uninterrupted runs to depths 3 and 4 count the clock readings.
-  clockReadings = 0;
   const MoveEntry third = searchFrom(pos, 3);
-  const long readingsToThird = clockReadings;
-  const std::vector<std::string> thirdLines = lines(output());
+  const long readingsToThird = clock.readings;
+  const std::vector<std::string> thirdLines = reports.iterations;
   ASSERT_EQ(thirdLines.size(), 2u);
-  clockReadings = 0;
+  clock.readings = 0;
   searchFrom(pos, 4);
-  const long readingsToFourth = clockReadings;
+  const long readingsToFourth = clock.readings;
   ASSERT_GE(readingsToFourth - readingsToThird, 2) << "depth 4 must poll the clock";
 
   // The clock runs out halfway through depth 4.
-  std::fclose(output_);
-  outputStream = output_ = std::tmpfile();
-  clockReadings = 0;
-  jumpAfter = readingsToThird + (readingsToFourth - readingsToThird) / 2;
+  reports.iterations.clear();
+  clock.readings = 0;
+  clock.jumpAfter = readingsToThird + (readingsToFourth - readingsToThird) / 2;
   const MoveEntry best = searchFrom(pos, MaxDepth);
-  jumpAfter = LONG_MAX;
   EXPECT_EQ(moveText(best.move), moveText(third.move));
   EXPECT_EQ(entryScore(best), entryScore(third));
-  const std::vector<std::string> thinking = lines(output());
-  ASSERT_EQ(thinking.size(), 3u) << output();
+  const std::vector<std::string>& thinking = reports.iterations;
+  ASSERT_EQ(thinking.size(), 3u);
   EXPECT_EQ(thinking[0], thirdLines[0]);
   EXPECT_EQ(thinking[1], thirdLines[1]);
-  EXPECT_EQ(thinking[2].rfind("4 " + std::to_string(entryScore(third)) + " 0 ", 0), 0u) << thinking[2];
+  EXPECT_EQ(thinking[2].rfind("4 " + std::to_string(entryScore(third)) + " ", 0), 0u) << thinking[2];
 }
 
 TEST_F(Search, ClockStopDuringDepthTwoFallsBackOnTheFirstLegalMove) {
@@ -335,16 +327,13 @@ TEST_F(Search, ClockStopDuringDepthTwoFallsBackOnTheFirstLegalMove) {
   const std::string fallback = firstLegalMove(pos);
   ASSERT_NE(fallback, "b2a3");
 
-  clockSource = jumpingClock;
-  turnStart = 0;
-  centisecondsPerMove = 1000;
-  clockReadings = 0;
-  jumpAfter = 0;
+  JumpingClock clock;
+  clock.jumpAfter = 0;
+  useClock(clock);
   const MoveEntry best = searchFrom(pos, MaxDepth);
-  jumpAfter = LONG_MAX;
   EXPECT_EQ(moveText(best.move), fallback);
-  const std::vector<std::string> thinking = lines(output());
-  ASSERT_EQ(thinking.size(), 1u) << output();
+  const std::vector<std::string>& thinking = reports.iterations;
+  ASSERT_EQ(thinking.size(), 1u);
   EXPECT_EQ(thinking[0].rfind("2 ", 0), 0u) << thinking[0];
 }
 
@@ -355,18 +344,15 @@ TEST_F(Search, RootMoveBackToTheGamePositionOfFourPliesBeforeIsADraw) {
   const Position fourBack = positionFromFen("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const Position root = positionFromFen("rnb1kb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 3 2");
 
-  clearHistory();
   Position pos = root;
-  threePliesBack = fourBack;
-  GameHistory[0] = fourBack;
-  gamePly = 3;
-  node = 0;
-  maxSearchDepth = 4;
-  const MoveEntry best = searchRoot(pos);
+  resetGameRecord(*game, fourBack);
+  game->gamePly = 3;
+  s.limits.maxDepth = 4;
+  const MoveEntry best = searchRoot(s, pos, *game);
   EXPECT_EQ(moveText(best.move), "f6g8");
   EXPECT_EQ(entryScore(best), 0);
   EXPECT_TRUE(best.move & DrawMark);
-  const std::vector<std::string> thinking = lines(output());
+  const std::vector<std::string>& thinking = reports.iterations;
   ASSERT_EQ(thinking.size(), 3u);
   for (const std::string& line : thinking) EXPECT_EQ(line.substr(1, 3), " 0 ") << line;
 
@@ -375,43 +361,42 @@ TEST_F(Search, RootMoveBackToTheGamePositionOfFourPliesBeforeIsADraw) {
   EXPECT_LT(entryScore(plain), -500);
 }
 
-TEST_F(Search, ThinkingLineFormatOnOutputAndLog) {
+TEST_F(Search, EachIterationReportsItsDepthValueNodesAndALegalVariation) {
   const Position pos = positionFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const MoveEntry best = searchFrom(pos, 4);
-  const std::string text = output();
-  EXPECT_EQ(contents(logFile), text);
-  const std::vector<std::string> thinking = lines(text);
-  ASSERT_EQ(thinking.size(), 3u) << text;
-  const std::regex format("(\\d+) (-?\\d+) 0 (\\d+) ((?:[a-h][1-8][a-h][1-8] )+)");
-  int lastNodes = 0;
+  const std::vector<std::string>& thinking = reports.iterations;
+  ASSERT_EQ(thinking.size(), 3u);
+  unsigned long lastNodes = 0;
   for (std::size_t i = 0; i < thinking.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(thinking[i], m, format)) << "[" << thinking[i] << "]";
-    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 2);
-    EXPECT_GT(std::stoi(m[3]), lastNodes);
-    lastNodes = std::stoi(m[3]);
+    std::istringstream fields(thinking[i]);
+    int depth, value;
+    unsigned long nodes;
+    ASSERT_TRUE(fields >> depth >> value >> nodes) << thinking[i];
+    EXPECT_EQ(depth, static_cast<int>(i) + 2);
+    EXPECT_GT(nodes, lastNodes);
+    lastNodes = nodes;
+
+    // The principal variation is a line of legal moves from the root.
+    Position line = pos;
+    std::string first;
+    for (std::string move; fields >> move;) {
+      if (first.empty()) first = move;
+      MoveList moves;
+      const MoveEntry* end = generateMoves(line, moves).end;
+      const MoveEntry* found = nullptr;
+      for (const MoveEntry* e = moves; e < end; ++e)
+        if (moveText(e->move) == move) found = e;
+      ASSERT_NE(found, nullptr) << move << " in " << thinking[i];
+      Position next;
+      ASSERT_TRUE(tryMove(line, found->move, next)) << move << " in " << thinking[i];
+      line = next;
+    }
     if (i + 1 == thinking.size()) {
-      EXPECT_EQ(std::stoi(m[2]), entryScore(best));
-      EXPECT_EQ(m[4].str().substr(0, 5), moveText(best.move) + " ");
+      EXPECT_EQ(value, entryScore(best));
+      EXPECT_EQ(first, moveText(best.move));
     }
   }
-  EXPECT_EQ(text.back(), '\n');
-
-  // The principal variation is a line of legal moves from the root.
-  std::istringstream variation(thinking.back().substr(thinking.back().find_first_of("abcdefgh")));
-  Position line = pos;
-  for (std::string move; variation >> move;) {
-    MoveList moves;
-    const MoveEntry* end = generateMoves(line, moves);
-    const MoveEntry* found = nullptr;
-    for (const MoveEntry* e = moves; e < end; ++e)
-      if (moveText(e->move) == move) found = e;
-    ASSERT_NE(found, nullptr) << move << " in " << thinking.back();
-    const int mover = line.sideToMove;
-    makeMove(line, found->move);
-    --ply;
-    ASSERT_FALSE(inCheck(line, mover)) << move << " in " << thinking.back();
-  }
+  EXPECT_EQ(lastNodes, s.counters.node);
 }
 
 }  // namespace

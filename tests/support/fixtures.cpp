@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "driver/game.h"
 #include "driver/notation.h"
-#include "driver/timecontrol.h"
 #include "fen.h"
-#include "search/ordering.h"
-#include "search/state.h"
 
 Position positionFromFen(const std::string& fen) {
   Position pos;
   std::string error;
   if (!parseFen(fen, pos, error)) {
     ADD_FAILURE() << "bad FEN " << fen << ": " << error;
-    newGame(pos);
+    setStartPosition(pos);
   }
   return pos;
 }
@@ -33,19 +27,8 @@ std::vector<std::string> moveTexts(const MoveEntry* first, const MoveEntry* end)
   return texts;
 }
 
-void resetEngineState() {
-  Position pos;
-  newGame(pos);
-  threePliesBack = pos;
-  gamePly = 0;
-  movesPlayed[0] = '\0';
-  engineActive = bookAvailable = useBook = true;
-  firstMoveRejected = false;
-  resetTimeControl();
-  ply = 0;
-  node = 0;
-  nodeCountdown = ClockInterval;
-  stopSearch = 0;
-  pvTable[0][0] = BlankEntry;
-  kingCaptureFound = 0;
+std::unique_ptr<SearchState> newSearchState() {
+  auto search = std::make_unique<SearchState>();
+  resetSearchState(*search);
+  return search;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "board/move.h"
 #include "board/position.h"
-#include "movegen/move.h"
+#include "search/state.h"
 
 // A position from a FEN; the test fails (and the start position is returned) if it is malformed.
 Position positionFromFen(const std::string& fen);
@@ -16,6 +18,6 @@ std::string moveText(Move move);
 // The texts of a list segment, in order.
 std::vector<std::string> moveTexts(const MoveEntry* first, const MoveEntry* end);
 
-// Puts the engine's global state (game records, settings, search counters,
-// history) into its start-up values.
-void resetEngineState();
+// A search record with its start values, as at start-up (the record is too
+// large for the stack).
+std::unique_ptr<SearchState> newSearchState();

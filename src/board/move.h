@@ -39,7 +39,10 @@ constexpr Move CastleLong = 1u << 23;
 constexpr Move CastleShort = 1u << 24;
 constexpr Move EnPassant = 1u << 25;
 constexpr Move PromotionMask = 0x7u << PromotionShift;
-constexpr Move PromoteQueen = 2u << PromotionShift;
+
+// Promotion kinds: the magnitude of the piece code a pawn becomes.
+constexpr int PromotionNone = 0, PromotionQueen = 2, PromotionRook = 3, PromotionBishop = 4, PromotionKnight = 5;
+constexpr Move PromoteQueen = static_cast<Move>(PromotionQueen) << PromotionShift;
 
 struct MoveEntry {
   Move move;
@@ -57,8 +60,13 @@ constexpr MoveEntry BlankEntry = {0, static_cast<std::uint32_t>(Unscored) & Scor
 constexpr int MaxMoves = 704;
 using MoveList = MoveEntry[MaxMoves];
 
-// Set by a generator when the side to move can capture the enemy king.
-extern int kingCaptureFound;
+// What a generator gives back: one past its last entry, and whether the side
+// to move can capture the enemy king (generation stops there, the capture
+// being the last entry, and the previous move was illegal).
+struct GeneratedMoves {
+  MoveEntry* end;
+  bool kingCaptureFound;
+};
 
 // Fields
 constexpr int moveSide(Move m) { return static_cast<int>(m & 1u); }

@@ -1,4 +1,4 @@
-#include "movegen/move.h"
+#include "board/move.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "movegen/move.h"
-
-int kingCaptureFound = 0;
