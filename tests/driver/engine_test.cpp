@@ -172,8 +172,9 @@ TEST(GameEndLines, EachResultHasItsLine) {
     EXPECT_EQ(io->game.engineActive, result == GameResult::GoesOn);
     EXPECT_EQ(result == GameResult::GoesOn, std::string(c.line).empty());
     EXPECT_EQ(io->search.counters.ply, 0);
-    if (std::string(c.fen).find("Q") != std::string::npos || std::string(c.fen).find("q") != std::string::npos)
+    if (std::string(c.fen).find_first_of("Qq") != std::string::npos) {
       EXPECT_GT(io->search.counters.node, nodesBefore) << "the trial moves of the mate test are counted";
+    }
   }
 }
 
