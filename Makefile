@@ -4,8 +4,11 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# make install / make uninstall: where to (DESTDIR, for staging, goes in front).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test test-sanitize test-long fuzz clean
+.PHONY: all build run test test-sanitize test-long fuzz clean install uninstall
 
 all: build
 
@@ -39,6 +42,14 @@ fuzz:
 	@cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
 	$(FUZZ_BUILD)/engine_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 		-dict=tests/fuzz/engine.dict -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
+
+# The engine, its tools, the book, the manual page and the xboard registration
+# under $(DESTDIR)$(PREFIX), laid out as Debian's chess engines are.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
