@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test test-sanitize test-long fuzz clean install uninstall
+.PHONY: all build run test test-sanitize test-long fuzz clean install uninstall deb
 
 all: build
 
@@ -50,6 +50,11 @@ install: build
 
 uninstall:
 	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
+
+# The Debian package, $(BUILD)/kaisla_<version>_<architecture>.deb.
+deb:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target deb
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
