@@ -17,8 +17,15 @@ build:
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Start the engine in play/, where it finds book.txt and writes logfile.txt.
-run: build
-	@cd play && exec ../$(BUILD)/kaisla
+# The build says nothing unless it fails, so the engine has the terminal to
+# itself (only a first build, which takes a while, is announced on stderr).
+run:
+	@test -x $(BUILD)/kaisla || echo "Building kaisla in $(BUILD)/ first ..." >&2
+	@log=$$(mktemp) && \
+	if cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >$$log 2>&1 && \
+	   cmake --build $(BUILD) -j $(JOBS) --target kaisla >>$$log 2>&1; then rm -f $$log; \
+	else cat $$log >&2; rm -f $$log; exit 1; fi
+	@cd play && exec "$(abspath $(BUILD))/kaisla"
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
