@@ -3,17 +3,26 @@
 # registration and the manual page, and installs them. KAISLA_SOURCE_DIR,
 # KAISLA_BINARY_DIR and KAISLA_VERSION come from the top-level CMakeLists.txt.
 string(REGEX REPLACE "(.)/+$" "\\1" prefix "${CMAKE_INSTALL_PREFIX}")
-set(KAISLA_BOOK "${prefix}/share/games/kaisla/book.txt")
+set(KAISLA_BOOK_DIR "${prefix}/share/games/kaisla")
+set(KAISLA_BOOK "${KAISLA_BOOK_DIR}/book.txt")
 set(KAISLA_PLUGIN "${prefix}/share/games/plugins/xboard/kaisla.eng")
-# The engine by its full path: root's PATH and other prefixes lack games/.
+# The command a person gives xboard. The engine goes by its full path: root's
+# PATH, and the PATH of other prefixes, lack games/.
 set(KAISLA_COMMAND "${prefix}/games/kaisla --book ${KAISLA_BOOK} --log none")
-if(prefix MATCHES "[ \t\"'\\\\]")
-  message(FATAL_ERROR "xboard cannot run an engine whose path holds a blank, quote or backslash: ${prefix}")
+# The registration's: xboard lists an engine by the text after the last "/" of
+# its command, which would be "book.txt --log none" for the one above. So it
+# runs the engine in the book's folder ("cd FOLDER;COMMAND" becomes xboard's
+# -fd FOLDER) with the book named there, and is listed as
+# "kaisla --book book.txt --log none".
+set(KAISLA_REGISTERED_COMMAND "${prefix}/games/kaisla --book book.txt --log none")
+set(KAISLA_REGISTRATION "cd ${KAISLA_BOOK_DIR};${KAISLA_REGISTERED_COMMAND}")
+if(prefix MATCHES "[ \t\"';\\\\]")
+  message(FATAL_ERROR "xboard cannot run an engine whose path holds a blank, quote, semicolon or backslash: ${prefix}")
 endif()
 
 # The manual page writes them with \- for each minus, so that they can be
 # copied from it.
-foreach(name BOOK PLUGIN COMMAND)
+foreach(name BOOK BOOK_DIR PLUGIN REGISTERED_COMMAND)
   string(REPLACE "-" "\\-" KAISLA_${name}_MAN "${KAISLA_${name}}")
 endforeach()
 

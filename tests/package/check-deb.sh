@@ -2,8 +2,9 @@
 # Builds the Debian package from a finished build, unpacks it with dpkg-deb
 # and checks it from the outside: the control fields, root-owned files, the
 # xboard registration, the manual page, and the unpacked engine itself run
-# through the registration's own command line (paths moved into the unpacked
-# tree), which must read the packaged book and leave no log behind.
+# as the registration has xboard run it (in the book's folder, paths moved
+# into the unpacked tree), which must read the packaged book and leave no log
+# behind.
 #
 #   sh check-deb.sh SOURCE_DIR BUILD_DIR VERSION WORK_DIR
 #
@@ -45,10 +46,11 @@ cmp -s "$root/usr/share/games/kaisla/book.txt" "$src/play/book.txt" || fail "the
 cmp -s "$root/usr/share/games/plugins/logos/kaisla.png" "$src/packaging/kaisla.png" || fail "the logo is missing"
 [ -s "$root/usr/share/doc/kaisla/copyright" ] || fail "no copyright file"
 gzip -t "$root/usr/share/doc/kaisla/changelog.gz" || fail "no changelog.gz"
-command="/usr/games/kaisla --book /usr/share/games/kaisla/book.txt --log none"
-printf 'plugin spec 0.0\n%s\nchess\n' "$command" >"$work/expected.eng"
+folder=/usr/share/games/kaisla
+command="/usr/games/kaisla --book book.txt --log none"
+printf 'plugin spec 0.0\ncd %s;%s\nchess\n' "$folder" "$command" >"$work/expected.eng"
 cmp -s "$root/usr/share/games/plugins/xboard/kaisla.eng" "$work/expected.eng" ||
-  fail "the xboard registration is not '$command' for chess in plugin spec 0.0"
+  fail "the xboard registration is not 'cd $folder;$command' for chess in plugin spec 0.0"
 
 # Step 3. The manual page: no warnings from groff, a NAME that lexgrog reads.
 if command -v groff >/dev/null; then
@@ -62,8 +64,8 @@ if command -v lexgrog >/dev/null; then
   lexgrog "$root/usr/share/man/man6/kaisla.6.gz" | grep -q ': "kaisla - ' || fail "lexgrog finds no NAME line"
 fi
 
-# Step 4. The unpacked engine: its version, then one exchange run by the
-# registration's command line with /usr moved into the unpacked tree.
+# Step 4. The unpacked engine: its version, then one exchange run as the
+# registration says, with /usr moved into the unpacked tree.
 cd "$work/run"
 "$root/usr/games/kaisla" --version </dev/null >"$work/version.txt" 2>"$work/version.err" || true
 if ! grep -q '^kaisla ' "$work/version.txt" && [ -e logfile.txt ]; then
@@ -72,8 +74,8 @@ if ! grep -q '^kaisla ' "$work/version.txt" && [ -e logfile.txt ]; then
 fi
 [ "$(head -n 1 "$work/version.txt")" = "kaisla $version" ] ||
   fail "kaisla --version printed '$(head -n 1 "$work/version.txt")', not 'kaisla $version'"
-rm -f ./* 2>/dev/null || true
 
+cd "$root$folder"
 unpacked=$(printf '%s\n' "$command" | sed "s#/usr/#$root/usr/#g")
 printf 'new\nforce\ne2e4\ndisplay\nquit\n' >"$work/exchange.in"
 # shellcheck disable=SC2086 # the command line is split into words, as xboard does
@@ -84,5 +86,5 @@ grep -qxF '|   |   |   |   | P |   |   |   |' "$work/exchange.out" ||
 grep -qxF '| P | P | P | P |   | P | P | P |' "$work/exchange.out" ||
   fail "e2 is not empty in the diagram:\n$(cat "$work/exchange.out")"
 left=$(ls -A)
-[ -z "$left" ] || fail "the engine left files in its working folder: $left"
+[ "$left" = book.txt ] || fail "the engine left files beside its book: $(echo $left)"
 echo "package $deb: checked"

@@ -28,7 +28,7 @@ for file in games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book
   share/man/man6/kaisla-perft.6 share/man/man6/kaisla-bench.6 share/man/man6/kaisla-book-check.6; do
   [ -e "$root/$file" ] || fail "$file was not installed under /usr/local"
 done
-printf 'plugin spec 0.0\n%s\nchess\n' "/usr/local/games/kaisla --book /usr/local/share/games/kaisla/book.txt --log none" \
+printf 'plugin spec 0.0\n%s\nchess\n' "cd /usr/local/share/games/kaisla;/usr/local/games/kaisla --book book.txt --log none" \
   >"$work/expected.eng"
 cmp -s "$root/share/games/plugins/xboard/kaisla.eng" "$work/expected.eng" ||
   fail "the registration under /usr/local reads:\n$(cat "$root/share/games/plugins/xboard/kaisla.eng")"
