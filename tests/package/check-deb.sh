@@ -28,6 +28,7 @@ deb=$(sh "$src/packaging/build-deb.sh" "$build" "$version" "$work/out" | tail -n
 arch=$(dpkg --print-architecture)
 [ "$deb" = "$work/out/kaisla_${version}_$arch.deb" ] || fail "unexpected package path '$deb'"
 for field in "Package kaisla" "Version $version" "Architecture $arch" "Section games" "Priority optional"; do
+  # shellcheck disable=SC2086 # a field's name and value, split in two
   set -- $field
   [ "$(dpkg-deb -f "$deb" "$1")" = "$2" ] || fail "control field $1 is '$(dpkg-deb -f "$deb" "$1")', not '$2'"
 done
@@ -86,5 +87,5 @@ grep -qxF '|   |   |   |   | P |   |   |   |' "$work/exchange.out" ||
 grep -qxF '| P | P | P | P |   | P | P | P |' "$work/exchange.out" ||
   fail "e2 is not empty in the diagram:\n$(cat "$work/exchange.out")"
 left=$(ls -A)
-[ "$left" = book.txt ] || fail "the engine left files beside its book: $(echo $left)"
+[ "$left" = book.txt ] || fail "the engine left files beside its book:\n$left"
 echo "package $deb: checked"
