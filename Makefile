@@ -4,8 +4,11 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# make install / make uninstall: where to (DESTDIR, for staging, goes in front).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test test-shuffle test-sanitize test-long fuzz clean
+.PHONY: all build run test test-shuffle test-sanitize test-long fuzz clean install uninstall deb
 
 all: build
 
@@ -14,8 +17,15 @@ build:
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Start the engine in play/, where it finds book.txt and writes logfile.txt.
-run: build
-	@cd play && exec ../$(BUILD)/kaisla
+# The build says nothing unless it fails, so the engine has the terminal to
+# itself (only a first build, which takes a while, is announced on stderr).
+run:
+	@test -x $(BUILD)/kaisla || echo "Building kaisla in $(BUILD)/ first ..." >&2
+	@log=$$(mktemp) && \
+	if cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >$$log 2>&1 && \
+	   cmake --build $(BUILD) -j $(JOBS) --target kaisla >>$$log 2>&1; then rm -f $$log; \
+	else cat $$log >&2; rm -f $$log; exit 1; fi
+	@cd play && exec "$(abspath $(BUILD))/kaisla"
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
@@ -44,6 +54,19 @@ fuzz:
 	@cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
 	$(FUZZ_BUILD)/engine_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 		-dict=tests/fuzz/engine.dict -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
+
+# The engine, its tools, the book, the manual page and the xboard registration
+# under $(DESTDIR)$(PREFIX), laid out as Debian's chess engines are.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
+
+# The Debian package, $(BUILD)/kaisla_<version>_<architecture>.deb.
+deb:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target deb
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
