@@ -150,7 +150,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   engine.search.counters.log = &engine.log;
-  engine.search.report = {&engine, reportIteration, reportDeepQuiescence};
+  engine.search.report = {&engine, reportIteration, reportDeepQuiescence, nullptr};
   newGame(engine.game, engine.search);
 
   // Step 9. The book.

@@ -5,7 +5,7 @@ void resetSearchState(SearchState& s) {
   s.counters.node = 0;
   s.counters.nodeCountdown = ClockInterval;
   s.stopSearch = false;
-  s.limits = {MonotonicClock, 0, 0, MaxDepth};
+  s.limits = {MonotonicClock, 0, 0, MaxDepth, false};
   clearHistory(s.history);
   for (int k = 0; k < MaxPly; ++k) {
     s.pvLength[k] = 0;
@@ -29,8 +29,11 @@ void resetSearchTables(SearchState& s) {
 }
 
 void checkClock(SearchState& s) {
-  const long elapsed = (readClock(s.limits.clock) - s.limits.turnStart) * 100 / 1000;
-  if (elapsed > static_cast<long>(s.limits.centisecondsPerMove) - ClockMargin) s.stopSearch = true;
+  if (!s.limits.infinite) {
+    const long elapsed = (readClock(s.limits.clock) - s.limits.turnStart) * 100 / 1000;
+    if (elapsed > static_cast<long>(s.limits.centisecondsPerMove) - ClockMargin) s.stopSearch = true;
+  }
+  if (s.report.poll && s.report.poll(s.report.context)) s.stopSearch = true;
   s.counters.nodeCountdown = ClockInterval;
 }
 

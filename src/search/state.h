@@ -29,6 +29,7 @@ struct SearchLimits {
   long turnStart;           // clock reading when the turn began
   int centisecondsPerMove;  // the turn's budget
   int maxDepth;             // deepest iteration
+  bool infinite;            // no clock stop: only the report's poll ends the search (analysis, pondering)
 };
 
 // The search's output, filled by its front end; a null hook is skipped.
@@ -39,6 +40,9 @@ struct SearchReport {
   void (*iteration)(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length);
   // A quiescence node unusually far from the root.
   void (*deepQuiescence)(void* context, const Position& pos, int ply, std::uint64_t nodes);
+  // Asked at every clock poll: true when the search must stop at once (the
+  // front end has read a command that ends it).
+  bool (*poll)(void* context);
 };
 
 struct SearchState {
@@ -62,7 +66,8 @@ void startSearchGame(SearchState& s);
 // Start of every search: clears the principal variation and the killers.
 void resetSearchTables(SearchState& s);
 
-// Sets stopSearch once the turn's budget is spent; reloads nodeCountdown.
+// Sets stopSearch once the turn's budget is spent or the report's poll says
+// so; reloads nodeCountdown.
 void checkClock(SearchState& s);
 
 // The principal-variation step: `e` is the best move of the node at `atPly`.

@@ -44,9 +44,10 @@ struct Reports {
 };
 
 void recordIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
-  std::string line = std::to_string(depth) + " " + std::to_string(value) + " " + std::to_string(nodes);
-  for (int j = 0; j < length; ++j) line += " " + moveText(pv[j].move);
-  static_cast<Reports*>(context)->iterations.push_back(line);
+  std::ostringstream line;
+  line << depth << ' ' << value << ' ' << nodes;
+  for (int j = 0; j < length; ++j) line << ' ' << moveText(pv[j].move);
+  static_cast<Reports*>(context)->iterations.push_back(line.str());
 }
 
 void recordNotice(void* context, const Position&, int ply, std::uint64_t nodes) {
@@ -59,7 +60,7 @@ class Search : public testing::Test {
     resetSearchTables(s);
     s.limits.turnStart = readClock(s.limits.clock);
     s.limits.centisecondsPerMove = INT_MAX;  // the clock out of play
-    s.report = {&reports, recordIteration, recordNotice};
+    s.report = {&reports, recordIteration, recordNotice, nullptr};
   }
 
   // A fresh game at `pos` (no history, no repetition) and one root search.

@@ -34,6 +34,23 @@ TEST(SearchState, ClockStopsThirtyCentisecondsBeforeTheBudget) {
   }
 }
 
+TEST(SearchState, InfiniteSearchStopsOnlyWhenThePollSaysSo) {
+  const auto s = newSearchState();
+  long clockNow = 1000000;
+  int polls = 0;
+  s->limits.clock = {readFixed, &clockNow};
+  s->limits.infinite = true;
+  s->limits.centisecondsPerMove = 0;
+  s->report.context = &polls;
+  s->report.poll = [](void* context) { return ++*static_cast<int*>(context) >= 3; };
+  checkClock(*s);
+  checkClock(*s);
+  EXPECT_FALSE(s->stopSearch) << "the budget is long spent, but the search is infinite";
+  checkClock(*s);
+  EXPECT_TRUE(s->stopSearch);
+  EXPECT_EQ(polls, 3);
+}
+
 TEST(SearchState, PrincipalVariationStepCopiesNoFurtherThanColumn35) {
   const auto s = newSearchState();
   for (int j = 0; j < MaxPly; ++j) {
