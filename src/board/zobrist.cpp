@@ -227,3 +227,38 @@ Key polyglotKey(const Position& pos) {
     if (pos.board[square] != 0) key ^= pieceKey(pos.board[square], square);
   return key ^ castleKey(pos.castleRights) ^ enPassantKey(pos) ^ turnKey(pos.sideToMove);
 }
+
+Key keyAfterMove(Key key, const Position& before, const Position& after, Move move) {
+  const int from = moveFrom(move), to = moveTo(move);
+  const int piece = movePiece(move), captured = moveCaptured(move);
+  const int sign = piece > 0 ? 1 : -1;
+
+  // The mover leaves its square and arrives, promoted or not.
+  key ^= pieceKey(piece, from);
+  const int promotion = movePromotion(move);
+  key ^= pieceKey(promotion != PromotionNone ? sign * promotion : piece, to);
+
+  // The captured piece: on the target, or beside it en passant.
+  if (captured != 0) {
+    const int victimSquare = (move & EnPassant) ? (sign > 0 ? to - 8 : to + 8) : to;
+    key ^= pieceKey(captured, victimSquare);
+  }
+
+  // The castling rook.
+  if (move & CastleShort) {
+    const int base = sign > 0 ? A1 : A8;
+    key ^= pieceKey(sign * WROOK, base + 7) ^ pieceKey(sign * WROOK, base + 5);
+  } else if (move & CastleLong) {
+    const int base = sign > 0 ? A1 : A8;
+    key ^= pieceKey(sign * WROOK, base) ^ pieceKey(sign * WROOK, base + 3);
+  }
+
+  // Rights, en passant and turn, compared before and after.
+  key ^= castleKey(before.castleRights) ^ castleKey(after.castleRights);
+  key ^= enPassantKey(before) ^ enPassantKey(after);
+  return key ^ polyglotRandom[PolyglotTurnOffset];
+}
+
+Key keyAfterNullMove(Key key, const Position& before) {
+  return key ^ enPassantKey(before) ^ polyglotRandom[PolyglotTurnOffset];
+}

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "board/move.h"
 #include "board/position.h"
 
 using Key = std::uint64_t;
@@ -41,3 +42,10 @@ inline Key turnKey(int sideToMove) { return sideToMove == White ? polyglotRandom
 
 // The key of a position computed from scratch.
 Key polyglotKey(const Position& pos);
+
+// The key of `after`, the position `move` led to from `before`, whose key is
+// `key`: updated from the move word, without a look at the whole board.
+Key keyAfterMove(Key key, const Position& before, const Position& after, Move move);
+
+// The same for a null move (the turn passed, no en-passant square after it).
+Key keyAfterNullMove(Key key, const Position& before);

@@ -7,6 +7,8 @@
 
 #include "board/makemove.h"
 #include "driver/notation.h"
+#include "movegen/generate.h"
+#include "rules/legality.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -61,6 +63,51 @@ TEST(ZobristTest, RandomNumbersAreDistinct) {
     for (int j = i + 1; j < PolyglotRandomCount; ++j) ASSERT_NE(polyglotRandom[i], polyglotRandom[j]) << i << " " << j;
   EXPECT_EQ(polyglotRandom[0], 0x9D39247E33776D41ull);
   EXPECT_EQ(polyglotRandom[PolyglotTurnOffset], 0xF8D626AAAF278509ull);
+}
+
+// The key updated move by move equals the key from scratch at every node of
+// a small tree, from positions with castling, en passant and promotions.
+void expectKeysAlongTree(const Position& pos, Key key, int depth, int& nodes) {
+  ASSERT_EQ(key, polyglotKey(pos));
+  ++nodes;
+  if (depth == 0) return;
+  MoveList list;
+  const GeneratedMoves generated = generateMoves(pos, list);
+  ASSERT_FALSE(generated.kingCaptureFound);
+  for (const MoveEntry* e = list; e != generated.end; ++e) {
+    Position child;
+    if (!tryMove(pos, e->move, child)) continue;
+    expectKeysAlongTree(child, keyAfterMove(key, pos, child, e->move), depth - 1, nodes);
+    if (::testing::Test::HasFatalFailure()) {
+      ADD_FAILURE() << "after " << moveText(e->move);
+      return;
+    }
+  }
+}
+
+TEST(ZobristTest, UpdatedKeyEqualsKeyFromScratch) {
+  const char* const fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+      "r3k2r/8/8/8/3pPp2/8/8/R3K1R1 b Qkq e3 0 1",
+  };
+  for (const char* fen : fens) {
+    const Position pos = positionFromFen(fen);
+    int nodes = 0;
+    expectKeysAlongTree(pos, polyglotKey(pos), 3, nodes);
+    EXPECT_GT(nodes, 1000) << fen;
+  }
+}
+
+TEST(ZobristTest, NullMoveKeyEqualsKeyFromScratch) {
+  for (const KeyCase& c : PolyglotCases) {
+    const Position pos = positionFromFen(c.fen);
+    Position passed = pos;
+    passed.sideToMove ^= 1;
+    passed.epSquare = 0;
+    EXPECT_EQ(keyAfterNullMove(c.key, pos), polyglotKey(passed)) << c.fen;
+  }
 }
 
 }  // namespace
