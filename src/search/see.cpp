@@ -1,0 +1,80 @@
+#include "search/see.h"
+
+#include "board/sliders.h"
+#include "board/tables.h"
+
+Bitboard attackersTo(const Position& pos, int square, Bitboard occupied) {
+  const Bitboard through = occupied | squareMask[square];
+  return ((blackPawnAttacks[square] & pos.WhitePawns) | (whitePawnAttacks[square] & pos.BlackPawns) |
+          (knightAttacks[square] & (pos.WhiteKnights | pos.BlackKnights)) |
+          (kingAttacks[square] & (pos.WhiteKing | pos.BlackKing)) |
+          (rookLookup(through, square) & (pos.WhiteRookQueens | pos.BlackRookQueens)) |
+          (bishopLookup(through, square) & (pos.WhiteBishopQueens | pos.BlackBishopQueens))) &
+         occupied;
+}
+
+namespace {
+
+// The least valuable piece of a set of one colour's attackers: its square and kind.
+inline int leastValuable(const Position& pos, Bitboard attackers, int side, int& kind) {
+  const bool white = side == White;
+  const Bitboard rookQueens = white ? pos.WhiteRookQueens : pos.BlackRookQueens;
+  const Bitboard bishopQueens = white ? pos.WhiteBishopQueens : pos.BlackBishopQueens;
+  const Bitboard byKind[] = {
+      attackers & (white ? pos.WhitePawns : pos.BlackPawns),
+      attackers & (white ? pos.WhiteKnights : pos.BlackKnights),
+      attackers & bishopQueens & ~rookQueens,
+      attackers & rookQueens & ~bishopQueens,
+      attackers & rookQueens & bishopQueens,
+      attackers & (white ? pos.WhiteKing : pos.BlackKing),
+  };
+  constexpr int kinds[] = {WPAWN, WKNIGHT, WBISHOP, WROOK, WQUEEN, WKING};
+  for (int i = 0; i < 6; ++i)
+    if (byKind[i]) {
+      kind = kinds[i];
+      return lowestBit(byKind[i]);
+    }
+  return NoSquare;
+}
+
+}  // namespace
+
+int staticExchange(const Position& pos, Move move) {
+  // Step 1. The first capture, promotion included.
+  const int from = moveFrom(move), to = moveTo(move);
+  const int mover = moveSide(move);
+  Bitboard occupied = (pos.WhitePieces | pos.BlackPieces) & squareClearMask[from];
+  int gain[40];
+  gain[0] = (move & EnPassant) ? SeeValue[WPAWN]
+                               : SeeValue[moveCaptured(move) < 0 ? -moveCaptured(move) : moveCaptured(move)];
+  int onSquare = movePiece(move) < 0 ? -movePiece(move) : movePiece(move);
+  if (movePromotion(move) != PromotionNone) {
+    gain[0] += SeeValue[movePromotion(move)] - SeeValue[WPAWN];
+    onSquare = movePromotion(move);
+  }
+  if (move & EnPassant) occupied &= squareClearMask[mover == White ? to - 8 : to + 8];
+
+  // Step 2. Replies in turn, least valuable attacker first. Sliders behind
+  // a piece that has captured join in, as the occupancy loses it.
+  int side = mover ^ 1;
+  int d = 0;
+  for (;;) {
+    const Bitboard attackers = attackersTo(pos, to, occupied);
+    const Bitboard own = attackers & (side == White ? pos.WhitePieces : pos.BlackPieces);
+    if (!own) break;
+    int kind = 0;
+    const int square = leastValuable(pos, own, side, kind);
+    // A king may capture only onto a square the other side no longer attacks.
+    if (kind == WKING && (attackers & ~own)) break;
+    ++d;
+    gain[d] = SeeValue[onSquare] - gain[d - 1];  // if nothing takes back
+    occupied &= squareClearMask[square];
+    onSquare = kind;
+    side ^= 1;
+    if (d == 38) break;
+  }
+
+  // Step 3. From the last capture back, each side stops where stopping is better.
+  for (; d > 0; --d) gain[d - 1] = -(-gain[d - 1] > gain[d] ? -gain[d - 1] : gain[d]);
+  return gain[0];
+}
