@@ -5,7 +5,7 @@ void resetSearchState(SearchState& s) {
   s.counters.node = 0;
   s.counters.nodeCountdown = ClockInterval;
   s.stopSearch = false;
-  s.limits = {MonotonicClock, 0, 0, MaxDepth, false};
+  s.limits = {MonotonicClock, 0, 0, MaxDepth, false, 0, 0};
   clearHistory(s.history);
   for (int k = 0; k < MaxPly; ++k) {
     s.pvLength[k] = 0;

@@ -30,6 +30,11 @@ struct SearchLimits {
   int centisecondsPerMove;  // the turn's budget
   int maxDepth;             // deepest iteration
   bool infinite;            // no clock stop: only the report's poll ends the search (analysis, pondering)
+  // The strong style's two limits from turnStart, 0 when the front end sets
+  // none (the budget then serves as the hard limit): no iteration begins
+  // after the soft limit, and the search stops at once at the hard one.
+  int softCentiseconds;
+  int hardCentiseconds;
 };
 
 // The search's output, filled by its front end; a null hook is skipped.

@@ -1,0 +1,569 @@
+#include "search/strong.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/tables.h"
+#include "eval/evaluate.h"
+#include "movegen/generate.h"
+#include "movegen/tactical.h"
+#include "search/see.h"
+
+namespace {
+
+// Step sizes and margins of the search, in plies and centipawns.
+constexpr int AspirationDepth = 5;    // iterations from here on start with a narrow window
+constexpr int AspirationWindow = 20;  // half its width at first; doubled on each failure
+constexpr int ReverseFutilityDepth = 7;
+constexpr int ReverseFutilityMargin = 80;  // per ply of depth
+constexpr int NullMoveDepth = 3;
+constexpr int NullMoveEvalScale = 200;  // one more ply of reduction per this much above beta
+constexpr int FutilityDepth = 6;
+constexpr int FutilityBase = 100;
+constexpr int FutilityMargin = 90;  // per ply of depth
+constexpr int LateMoveDepth = 6;    // quiet moves beyond a count are skipped up to this depth
+constexpr int SeePruningDepth = 6;
+constexpr int SeeQuietMargin = 60;     // a quiet move may lose this much per ply of depth
+constexpr int SeeCaptureMargin = 100;  // a capture this much per ply
+constexpr int ReductionDepth = 3;
+constexpr int InternalReductionDepth = 6;  // without a table move a node searches a ply less from here
+constexpr int DeltaMargin = 150;           // quiescence: captures that cannot reach alpha by this are skipped
+constexpr int HistoryLimit = 16384;
+constexpr int NodesPerPoll = 1024;
+
+// Move ordering scores, in bands.
+constexpr int TableMoveScore = 1 << 30;
+constexpr int GoodCaptureScore = 1 << 28;  // plus most valuable victim, least valuable attacker
+constexpr int KillerScore = 1 << 27;       // first killer + 2, second + 1, counter-move + 0
+constexpr int BadCaptureScore = -(1 << 28);
+
+// Late-move reductions by depth and move number, filled once.
+struct ReductionTable {
+  int plies[64][64];
+};
+
+const ReductionTable& reductions() {
+  static const ReductionTable table = [] {
+    ReductionTable t{};
+    for (int d = 1; d < 64; ++d)
+      for (int m = 1; m < 64; ++m) t.plies[d][m] = static_cast<int>(0.75 + std::log(d) * std::log(m) / 2.25);
+    return t;
+  }();
+  return table;
+}
+
+inline int absolute(int x) { return x < 0 ? -x : x; }
+inline int pieceKind(int code) { return code < 0 ? -code : code; }
+
+// Mate scores in the table are counted from the node, elsewhere from the root.
+inline int scoreToTable(int score, int ply) {
+  return score >= StrongMateBound ? score + ply : score <= -StrongMateBound ? score - ply : score;
+}
+inline int scoreFromTable(int score, int ply) {
+  return score >= StrongMateBound ? score - ply : score <= -StrongMateBound ? score + ply : score;
+}
+
+// What a search thread reads and writes besides its own record.
+struct Thread {
+  StrongSearch& strong;
+  StrongWorker& w;
+  SearchState* s;  // the first thread's: clock, limits and hooks; null for the others
+  std::uint64_t nodes;
+  long hardLimit;  // centiseconds from turnStart, or -1 for none
+  int rootScore;
+  Move rootBest;
+};
+
+long elapsedCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
+
+// Counts a node; the first thread polls its clock and the front end now and then.
+inline bool countNode(Thread& t) {
+  ++t.nodes;
+  t.w.nodes.store(t.nodes, std::memory_order_relaxed);
+  if (t.s && t.nodes % NodesPerPoll == 0) {
+    SearchState& s = *t.s;
+    if (t.hardLimit >= 0 && elapsedCentiseconds(s) >= t.hardLimit) t.strong.stop.store(true, std::memory_order_relaxed);
+    if (s.report.poll && s.report.poll(s.report.context)) t.strong.stop.store(true, std::memory_order_relaxed);
+  }
+  return t.strong.stop.load(std::memory_order_relaxed);
+}
+
+inline bool hasPieces(const Position& pos, int side) {
+  return side == White ? (pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens) != 0
+                       : (pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens) != 0;
+}
+
+// The position repeats one since the last capture or pawn move.
+inline bool isRepeated(const StrongWorker& w, int index, int fiftyCounter) {
+  const Key key = w.path[index];
+  const int oldest = index - fiftyCounter < 0 ? 0 : index - fiftyCounter;
+  for (int i = index - 4; i >= oldest; i -= 2)
+    if (w.path[i] == key) return true;
+  return false;
+}
+
+inline int captureOrder(Move m) {
+  const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+  const int promotion = movePromotion(m);
+  return 16 * (SeeValue[victim] + (promotion ? SeeValue[promotion] : 0)) / 100 - pieceKind(movePiece(m));
+}
+
+// Exchange loss is possible only when the mover is worth more than its victim.
+inline bool mayLoseExchange(Move m) {
+  const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+  return SeeValue[pieceKind(movePiece(m))] > SeeValue[victim] && movePromotion(m) == PromotionNone;
+}
+
+void scoreMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
+                std::uint16_t tableMove) {
+  StrongWorker& w = t.w;
+  int* scores = w.moveScores[ply];
+  const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
+  const Move counter = previous ? w.counterMoves[(movePiece(previous) + 6) * 64 + moveTo(previous)] : 0;
+  int i = 0;
+  for (const MoveEntry* e = first; e != end; ++e, ++i) {
+    const Move m = e->move;
+    int score;
+    if (isPackedMove(m, tableMove))
+      score = TableMoveScore;
+    else if (!isQuiet(m))
+      score = (mayLoseExchange(m) && staticExchange(pos, m) < 0 ? BadCaptureScore : GoodCaptureScore) + captureOrder(m);
+    else if (sameMove(m, w.killers[ply][0]))
+      score = KillerScore + 2;
+    else if (sameMove(m, w.killers[ply][1]))
+      score = KillerScore + 1;
+    else if (counter && sameMove(m, counter))
+      score = KillerScore;
+    else
+      score = w.history[pos.sideToMove][moveFrom(m) * 64 + moveTo(m)];
+    scores[i] = score;
+  }
+}
+
+// Brings the best of entries [at, end) to `at`, with its score.
+inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score) {
+  int best = 0;
+  const int count = static_cast<int>(end - at);
+  for (int j = 1; j < count; ++j)
+    if (score[j] > score[best]) best = j;
+  if (best != 0) {
+    const MoveEntry e = at[best];
+    at[best] = at[0];
+    at[0] = e;
+    const int sc = score[best];
+    score[best] = score[0];
+    score[0] = sc;
+  }
+}
+
+inline void updateHistory(std::int16_t& entry, int bonus) {
+  const int value = entry + bonus - entry * absolute(bonus) / HistoryLimit;
+  entry = static_cast<std::int16_t>(value > HistoryLimit    ? HistoryLimit
+                                    : value < -HistoryLimit ? -HistoryLimit
+                                                            : value);
+}
+
+int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
+  StrongWorker& w = t.w;
+  if (countNode(t)) return 0;
+  if (ply > w.selDepth) w.selDepth = ply;
+  const Key key = w.path[w.pathRoot + ply];
+  if (ply >= MaxPly - 2) return evaluate(pos);
+
+  // Step 1. The table.
+  const TableHit hit = probeTable(t.strong.table, key);
+  if (hit.found) {
+    const int score = scoreFromTable(hit.score, ply);
+    if (hit.bound == BoundExact || (hit.bound == BoundLower && score >= beta) ||
+        (hit.bound == BoundUpper && score <= alpha))
+      return score;
+  }
+
+  // Step 2. Standing pat, unless in check: then every move is searched.
+  const bool checked = inCheck(pos, pos.sideToMove);
+  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluate(pos));
+  if (standPat >= beta) return standPat;
+  const int originalAlpha = alpha;
+  if (standPat > alpha) alpha = standPat;
+
+  MoveEntry* const first = w.moves[ply];
+  const MoveEntry* end = checked ? generateMoves(pos, first).end : generateTactical(pos, first).end;
+  int* scores = w.moveScores[ply];
+  int i = 0;
+  for (MoveEntry* e = first; e != end; ++e, ++i)
+    scores[i] = isQuiet(e->move)
+                    ? w.history[pos.sideToMove][moveFrom(e->move) * 64 + moveTo(e->move)] - GoodCaptureScore
+                    : captureOrder(e->move);
+
+  // Step 3. Captures, best first; hopeless and losing ones skipped.
+  int best = standPat;
+  Move bestMove = 0;
+  int legal = 0;
+  i = 0;
+  for (MoveEntry* e = first; e != end; ++e, ++i) {
+    pickBest(e, end, scores + i);
+    const Move m = e->move;
+    if (!checked) {
+      const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+      if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
+      if (mayLoseExchange(m) && staticExchange(pos, m) < 0) continue;
+    }
+    Position child = pos;
+    playMove(child, m);
+    if (inCheck(child, pos.sideToMove)) continue;
+    ++legal;
+    w.path[w.pathRoot + ply + 1] = keyAfterMove(key, pos, child, m);
+    w.playedMove[ply] = m;
+    const int score = -quiesce(t, child, -beta, -alpha, ply + 1);
+    if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        bestMove = m;
+        alpha = score;
+        if (score >= beta) break;
+      }
+    }
+  }
+  if (checked && legal == 0) return ply - StrongMate;
+
+  const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
+  storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), checked ? 0 : standPat, 0,
+             bound);
+  return best;
+}
+
+int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int ply, bool cutNode) {
+  StrongWorker& w = t.w;
+  const bool pvNode = beta - alpha > 1;
+  const bool root = ply == 0;
+  w.pvLength[ply] = ply;
+  if (depth <= 0) return quiesce(t, pos, alpha, beta, ply);
+  if (countNode(t)) return 0;
+  const int index = w.pathRoot + ply;
+  const Key key = w.path[index];
+
+  // Step 1. Draws inside the tree, the ply limit and mate-distance pruning.
+  if (!root) {
+    if (pos.fiftyCounter >= 100 || isRepeated(w, index, pos.fiftyCounter)) return 0;
+    if (ply >= MaxPly - 2) return evaluate(pos);
+    if (alpha < ply - StrongMate) alpha = ply - StrongMate;
+    if (beta > StrongMate - ply - 1) beta = StrongMate - ply - 1;
+    if (alpha >= beta) return alpha;
+  }
+
+  // Step 2. The table: a deep enough bound ends the node outside the principal variation.
+  const TableHit hit = probeTable(t.strong.table, key);
+  const std::uint16_t tableMove = hit.found ? hit.move : 0;
+  if (hit.found && !pvNode && hit.depth >= depth) {
+    const int score = scoreFromTable(hit.score, ply);
+    if (hit.bound == BoundExact || (hit.bound == BoundLower && score >= beta) ||
+        (hit.bound == BoundUpper && score <= alpha))
+      return score;
+  }
+
+  // Step 3. The static evaluation, and whether it rose over two plies.
+  const bool checked = inCheck(pos, pos.sideToMove);
+  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluate(pos);
+  w.staticEval[ply] = eval;
+  const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
+
+  if (!pvNode && !checked) {
+    // Step 4. Reverse futility: far enough above beta, the node stands.
+    if (depth <= ReverseFutilityDepth && eval - ReverseFutilityMargin * (depth - improving) >= beta &&
+        absolute(beta) < StrongMateBound)
+      return eval;
+
+    // Step 5. Null move: passing still holds beta, so a real move will. Not
+    // with pawns alone (zugzwang), nor twice in a row.
+    if (depth >= NullMoveDepth && eval >= beta && hasPieces(pos, pos.sideToMove) && ply > 0 &&
+        w.playedMove[ply - 1] != 0) {
+      const int reduction = 3 + depth / 4 + std::min(3, (eval - beta) / NullMoveEvalScale);
+      Position child = pos;
+      child.sideToMove ^= 1;
+      child.epSquare = 0;
+      ++child.fiftyCounter;
+      w.path[index + 1] = keyAfterNullMove(key, pos);
+      w.playedMove[ply] = 0;
+      int score = -search(t, child, depth - 1 - reduction, -beta, -beta + 1, ply + 1, !cutNode);
+      if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
+      if (score >= beta) return score >= StrongMateBound ? beta : score;
+    }
+  }
+
+  // Step 6. Without a table move, a deep node searches a ply less.
+  if (depth >= InternalReductionDepth && !tableMove && !root) --depth;
+
+  // Step 7. The moves, scored.
+  MoveEntry* const first = w.moves[ply];
+  const MoveEntry* const end = generateMoves(pos, first).end;
+  int* const scores = w.moveScores[ply];
+  scoreMoves(t, pos, ply, first, end, tableMove);
+
+  const int originalAlpha = alpha;
+  int best = -StrongInfinity;
+  Move bestMove = 0;
+  int legal = 0, quietsTried = 0;
+  Move quiets[64];
+  const int side = pos.sideToMove;
+  int i = 0;
+  for (MoveEntry* e = first; e != end; ++e, ++i) {
+    pickBest(e, end, scores + i);
+    const Move m = e->move;
+    const bool quiet = isQuiet(m);
+    const int moveScore = scores[i];
+
+    // Step 8. Pruning of late quiet moves and losing captures, once a move
+    // has kept the node out of a mate.
+    if (!root && best > -StrongMateBound && hasPieces(pos, side)) {
+      if (quiet && moveScore < KillerScore) {
+        if (depth <= LateMoveDepth && quietsTried >= (3 + depth * depth) / (2 - improving)) continue;
+        if (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha) continue;
+        if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
+      } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - 1000 &&
+                 staticExchange(pos, m) < -SeeCaptureMargin * depth) {
+        continue;
+      }
+    }
+
+    Position child = pos;
+    playMove(child, m);
+    if (inCheck(child, side)) continue;
+    ++legal;
+    w.path[index + 1] = keyAfterMove(key, pos, child, m);
+    w.playedMove[ply] = m;
+    const bool givesCheck = inCheck(child, child.sideToMove);
+
+    // Step 9. Check extension.
+    const int newDepth = depth - 1 + (givesCheck ? 1 : 0);
+
+    // Step 10. The first move with the full window; later ones with a null
+    // window, reduced when late and quiet, and searched again when they rise.
+    int score;
+    if (legal == 1) {
+      score = -search(t, child, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
+    } else {
+      int reduction = 0;
+      if (depth >= ReductionDepth && legal > 1 + (pvNode ? 1 : 0) && (quiet || moveScore < 0)) {
+        reduction = reductions().plies[std::min(depth, 63)][std::min(legal, 63)];
+        if (pvNode) --reduction;
+        if (!improving) ++reduction;
+        if (cutNode) ++reduction;
+        if (moveScore >= KillerScore) --reduction;
+        if (givesCheck || checked) --reduction;
+        if (quiet) reduction -= moveScore / 8192;
+        if (reduction > newDepth - 1) reduction = newDepth - 1;
+        if (reduction < 0) reduction = 0;
+      }
+      score = -search(t, child, newDepth - reduction, -alpha - 1, -alpha, ply + 1, true);
+      if (score > alpha && reduction > 0) score = -search(t, child, newDepth, -alpha - 1, -alpha, ply + 1, !cutNode);
+      if (score > alpha && score < beta) score = -search(t, child, newDepth, -beta, -alpha, ply + 1, false);
+    }
+    if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
+
+    // Step 11. A new best move, the principal variation, a cut-off.
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        bestMove = m;
+        alpha = score;
+        w.pv[ply][ply] = m;
+        for (int j = ply + 1; j < w.pvLength[ply + 1]; ++j) w.pv[ply][j] = w.pv[ply + 1][j];
+        w.pvLength[ply] = w.pvLength[ply + 1] > ply + 1 ? w.pvLength[ply + 1] : ply + 1;
+        if (root) {
+          t.rootBest = m;
+          t.rootScore = score;
+        }
+        if (score >= beta) {
+          if (quiet) {
+            const int bonus = std::min(depth * depth, 400);
+            updateHistory(w.history[side][moveFrom(m) * 64 + moveTo(m)], bonus);
+            for (int q = 0; q < quietsTried && q < 64; ++q)
+              updateHistory(w.history[side][moveFrom(quiets[q]) * 64 + moveTo(quiets[q])], -bonus);
+            if (!sameMove(m, w.killers[ply][0])) {
+              w.killers[ply][1] = w.killers[ply][0];
+              w.killers[ply][0] = m;
+            }
+            const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
+            if (previous) w.counterMoves[(movePiece(previous) + 6) * 64 + moveTo(previous)] = m;
+          }
+          break;
+        }
+      }
+    }
+    if (quiet && quietsTried < 64) quiets[quietsTried++] = m;
+  }
+
+  // Step 12. Mate or stalemate, and the table.
+  if (legal == 0) return checked ? ply - StrongMate : 0;
+  const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
+  storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), checked ? 0 : eval, depth,
+             bound);
+  return best;
+}
+
+void reportIteration(Thread& t, int depth, int score) {
+  SearchState& s = *t.s;
+  if (!s.report.iteration) return;
+  MoveEntry line[MaxPly];
+  const int length = t.w.pvLength[0] < PvColumns ? t.w.pvLength[0] : PvColumns;
+  for (int j = 0; j < length; ++j) line[j] = {t.w.pv[0][j], BlankEntry.scoreWord};
+  std::uint64_t nodes = 0;
+  for (int k = 0; k < t.strong.threads; ++k) nodes += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
+  s.report.iteration(s.report.context, depth, score, s.counters.node + nodes, line, length);
+}
+
+// Iterative deepening of one thread. The first thread reports, keeps the
+// clock and stops the others.
+void iterate(Thread& t, const Position& root, int maxDepth, long softLimit, int threadIndex) {
+  StrongWorker& w = t.w;
+  int score = 0;
+  for (int depth = 1; depth <= maxDepth; ++depth) {
+    // Helpers spread over two depths, so the threads do not all repeat one tree.
+    if (!t.s && (threadIndex & 1) && depth > 1 && depth < maxDepth && depth == w.completedDepth + 1) ++depth;
+    w.selDepth = 0;
+    int delta = AspirationWindow;
+    int alpha = -StrongInfinity, beta = StrongInfinity;
+    if (depth >= AspirationDepth) {
+      alpha = std::max(score - delta, -StrongInfinity);
+      beta = std::min(score + delta, StrongInfinity);
+    }
+    for (;;) {
+      const int value = search(t, root, depth, alpha, beta, 0, false);
+      if (t.strong.stop.load(std::memory_order_relaxed)) break;
+      if (value <= alpha) {
+        beta = (alpha + beta) / 2;
+        alpha = std::max(value - delta, -StrongInfinity);
+      } else if (value >= beta) {
+        beta = std::min(value + delta, StrongInfinity);
+      } else {
+        score = value;
+        break;
+      }
+      delta += delta;
+    }
+    if (t.strong.stop.load(std::memory_order_relaxed)) break;
+    w.completedDepth = depth;
+    if (!t.s) continue;
+
+    // The first thread: the report, then the soft limit and a found mate.
+    reportIteration(t, depth, score);
+    const SearchState& s = *t.s;
+    if (!s.limits.infinite && softLimit >= 0 && elapsedCentiseconds(s) >= softLimit) break;
+    if (!s.limits.infinite && absolute(score) >= StrongMateBound && depth >= 2 * (StrongMate - absolute(score)) + 4)
+      break;
+  }
+}
+
+}  // namespace
+
+int movesToMate(int score) {
+  if (score >= StrongMateBound) return (StrongMate - score + 1) / 2;
+  if (score <= -StrongMateBound) return -((StrongMate + score + 1) / 2);
+  return 0;
+}
+
+void setUpStrongSearch(StrongSearch& strong, int hashMegabytes, int threads) {
+  resizeTable(strong.table, hashMegabytes);
+  strong.threads = 0;
+  setStrongThreads(strong, threads);
+  clearStrongSearch(strong);
+}
+
+void resizeStrongTable(StrongSearch& strong, int megabytes) { resizeTable(strong.table, megabytes); }
+
+void setStrongThreads(StrongSearch& strong, int threads) {
+  if (threads < 1) threads = 1;
+  if (threads > MaxThreads) threads = MaxThreads;
+  for (int k = 0; k < threads; ++k)
+    if (!strong.workers[k]) {
+      strong.workers[k] = std::make_unique<StrongWorker>();
+      StrongWorker& w = *strong.workers[k];
+      std::fill(&w.history[0][0], &w.history[0][0] + 2 * 64 * 64, std::int16_t{0});
+      std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
+    }
+  strong.threads = threads;
+}
+
+void clearStrongSearch(StrongSearch& strong) {
+  clearTable(strong.table);
+  for (auto& worker : strong.workers) {
+    if (!worker) continue;
+    std::fill(&worker->history[0][0], &worker->history[0][0] + 2 * 64 * 64, std::int16_t{0});
+    std::fill(&worker->counterMoves[0], &worker->counterMoves[0] + 13 * 64, Move{0});
+  }
+}
+
+MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, const GameRecord& game) {
+  // Step 1. Entry.
+  s.stopSearch = false;
+  s.counters.ply = 0;
+  strong.stop.store(false);
+  if (!strong.workers[0]) setUpStrongSearch(strong, DefaultHashMegabytes, 1);
+  advanceTableAge(strong.table);
+
+  // Step 2. The legal root moves; none or one need no search.
+  MoveList rootList;
+  const GeneratedMoves generated = generateMoves(pos, rootList);
+  if (generated.kingCaptureFound) return BlankEntry;
+  int legal = 0;
+  MoveEntry only = BlankEntry;
+  for (const MoveEntry* e = rootList; e != generated.end; ++e) {
+    Position child = pos;
+    playMove(child, e->move);
+    if (inCheck(child, pos.sideToMove)) continue;
+    if (legal++ == 0) only = *e;
+  }
+  if (legal == 0) return BlankEntry;
+  if (legal == 1) return only;
+
+  // Step 3. The keys of the game since the last capture or pawn move, then the root's.
+  const int back = std::min({game.gamePly, static_cast<int>(pos.fiftyCounter), HistorySize - 1});
+  Key gameKeys[HistorySize + 1];
+  for (int k = back; k >= 1; --k) gameKeys[back - k] = polyglotKey(game.GameHistory[(game.gamePly - k) % HistorySize]);
+  gameKeys[back] = polyglotKey(pos);
+  for (int k = 0; k < strong.threads; ++k) {
+    StrongWorker& w = *strong.workers[k];
+    std::copy(gameKeys, gameKeys + back + 1, w.path);
+    w.pathRoot = back;
+    w.nodes.store(0, std::memory_order_relaxed);
+    w.completedDepth = 0;
+    w.isMain = k == 0;
+    for (auto& pair : w.killers) pair[0] = pair[1] = 0;
+  }
+
+  // Step 4. The limits: a hard one from the front end or the budget, and a
+  // soft one that ends the iterations.
+  long hard = s.limits.hardCentiseconds > 0 ? s.limits.hardCentiseconds : s.limits.centisecondsPerMove - ClockMargin;
+  long soft = s.limits.softCentiseconds > 0 ? s.limits.softCentiseconds : hard / 2;
+  if (hard < 1) hard = 1;
+  if (s.limits.infinite) hard = soft = -1;
+  const int maxDepth = std::min(s.limits.maxDepth, MaxPly - 8);
+
+  // Step 5. The helpers, then the first thread in this one.
+  Thread main{strong, *strong.workers[0], &s, 0, hard, 0, only.move};
+  std::thread helpers[MaxThreads];
+  std::unique_ptr<Thread> helperThreads[MaxThreads];
+  for (int k = 1; k < strong.threads; ++k) {
+    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, -1, 0, 0});
+    helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, -1L, k);
+  }
+  iterate(main, pos, maxDepth, soft, 0);
+  const bool interrupted = strong.stop.load();
+  strong.stop.store(true);
+  for (int k = 1; k < strong.threads; ++k) helpers[k].join();
+
+  // Step 6. The nodes of all threads, and the move as generated.
+  std::uint64_t nodes = 0;
+  for (int k = 0; k < strong.threads; ++k) nodes += strong.workers[k]->nodes.load(std::memory_order_relaxed);
+  s.counters.node += nodes;
+  s.stopSearch = interrupted;
+  MoveEntry chosen = only;
+  for (const MoveEntry* e = rootList; e != generated.end; ++e)
+    if (sameMove(e->move, main.rootBest) && movePromotion(e->move) == movePromotion(main.rootBest)) chosen = *e;
+  setScore(chosen, main.rootScore);
+  return chosen;
+}

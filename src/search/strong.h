@@ -1,0 +1,76 @@
+#pragma once
+// The strong search: the engine's second style, for the strongest play.
+// Iterative deepening with aspiration windows over a principal-variation
+// search with a shared transposition table, check extension, null-move
+// pruning, late-move reductions, futility pruning and static exchange
+// evaluation, and a quiescence search whose stand-pat value raises alpha;
+// repetitions and the fifty-move rule are draws inside the tree. Several
+// threads search the same root at once, sharing only the table (each with
+// its own position, history and move lists), and the first thread decides.
+//
+// It keeps to the same limits and reports through the same hooks as the
+// classic search (search/state.h), with a soft and a hard time limit.
+// Scores are centipawns for the side to move; mate scores are counted from
+// the root: StrongMate - n mates in n plies, n - StrongMate is mated in n.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "rules/history.h"
+#include "search/history.h"
+#include "search/state.h"
+#include "search/tt.h"
+
+constexpr int StrongInfinity = 32001;
+constexpr int StrongMate = 32000;
+constexpr int StrongMateBound = StrongMate - MaxPly;  // scores beyond this in size are mates
+constexpr int MaxThreads = 64;
+
+// Moves to mate: n > 0 when the side to move mates in n moves, -n when it is
+// mated in n, 0 for a score that is no mate.
+int movesToMate(int score);
+
+// One search thread's own records.
+struct StrongWorker {
+  Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
+  int pathRoot;                        // index of the root's key in path
+  std::int16_t history[2][64 * 64];    // [side][from * 64 + to]: quiet move success
+  Move killers[MaxPly][2];
+  Move counterMoves[13 * 64];  // [previous move's piece + 6][its target]: the reply that refuted it
+  Move playedMove[MaxPly];     // the move made at each ply on the way, 0 for a null move
+  int staticEval[MaxPly];
+  int pvLength[MaxPly];
+  Move pv[MaxPly][MaxPly];
+  MoveList moves[MaxPly];
+  int moveScores[MaxPly][MaxMoves];
+  std::atomic<std::uint64_t> nodes;  // written by the worker, read by the first thread
+  int completedDepth;
+  int selDepth;
+  bool isMain;
+};
+
+// The style's whole record: the table, the threads' records and the settings.
+struct StrongSearch {
+  TranspositionTable table;
+  int threads;
+  std::unique_ptr<StrongWorker> workers[MaxThreads];
+  std::atomic<bool> stop;
+};
+
+// Setting up: once with the table size and thread count, and again whenever
+// either changes (never during a search).
+void setUpStrongSearch(StrongSearch& strong, int hashMegabytes, int threads);
+void resizeStrongTable(StrongSearch& strong, int megabytes);  // clears the table too
+void setStrongThreads(StrongSearch& strong, int threads);     // 1 to MaxThreads
+void clearStrongSearch(StrongSearch& strong);                 // a new game: table and histories
+
+// The engine's move with its score, or BlankEntry when there is none (no
+// legal move, or the side to move could capture the enemy king). Reads
+// s.limits, calls s.report's hooks from the calling thread only, counts
+// the nodes of all threads into s.counters.node and sets s.stopSearch when
+// the clock or the front end ended the search.
+MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, const GameRecord& game);

@@ -1,0 +1,105 @@
+#include "search/tt.h"
+
+namespace {
+
+constexpr int MoveBits = 0, ScoreBits = 16, EvalBits = 32, DepthBits = 48, BoundBits = 56, AgeBits = 58;
+constexpr int AgeCycle = 64;
+
+inline std::uint64_t packData(std::uint16_t move, int score, int eval, int depth, int bound, int age) {
+  return static_cast<std::uint64_t>(move) << MoveBits |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(score)) << ScoreBits |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(eval)) << EvalBits |
+         static_cast<std::uint64_t>(static_cast<std::uint8_t>(depth)) << DepthBits |
+         static_cast<std::uint64_t>(bound) << BoundBits | static_cast<std::uint64_t>(age) << AgeBits;
+}
+
+inline int dataDepth(std::uint64_t data) { return static_cast<std::int8_t>(data >> DepthBits); }
+inline int dataAge(std::uint64_t data) { return static_cast<int>(data >> AgeBits); }
+inline int dataBound(std::uint64_t data) { return static_cast<int>(data >> BoundBits) & 3; }
+
+inline TableEntry* bucketOf(const TranspositionTable& table, Key key) {
+  return &table.entries[(key & (table.bucketCount - 1)) * BucketEntries];
+}
+
+}  // namespace
+
+void resizeTable(TranspositionTable& table, int megabytes) {
+  if (megabytes < 1) megabytes = 1;
+  if (megabytes > MaxHashMegabytes) megabytes = MaxHashMegabytes;
+  const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
+  std::size_t buckets = 1;
+  while (buckets * 2 * BucketEntries * sizeof(TableEntry) <= bytes) buckets *= 2;
+  table.entries = std::make_unique<TableEntry[]>(buckets * BucketEntries);
+  table.bucketCount = buckets;
+  clearTable(table);
+}
+
+void clearTable(TranspositionTable& table) {
+  for (std::size_t i = 0; i < table.bucketCount * BucketEntries; ++i) {
+    table.entries[i].check.store(0, std::memory_order_relaxed);
+    table.entries[i].data.store(0, std::memory_order_relaxed);
+  }
+  table.age = 0;
+}
+
+void advanceTableAge(TranspositionTable& table) { table.age = static_cast<std::uint8_t>((table.age + 1) % AgeCycle); }
+
+TableHit probeTable(const TranspositionTable& table, Key key) {
+  const TableEntry* bucket = bucketOf(table, key);
+  for (int i = 0; i < BucketEntries; ++i) {
+    const std::uint64_t data = bucket[i].data.load(std::memory_order_relaxed);
+    const std::uint64_t check = bucket[i].check.load(std::memory_order_relaxed);
+    if ((check ^ data) != key || data == 0) continue;
+    return {true,
+            static_cast<std::uint16_t>(data >> MoveBits),
+            static_cast<std::int16_t>(data >> ScoreBits),
+            static_cast<std::int16_t>(data >> EvalBits),
+            dataDepth(data),
+            dataBound(data)};
+  }
+  return {false, 0, 0, 0, 0, BoundNone};
+}
+
+void storeTable(TranspositionTable& table, Key key, std::uint16_t move, int score, int eval, int depth, int bound) {
+  // Step 1. The entry of this key if there is one, else the least valuable:
+  // the oldest generation first, then the shallowest.
+  TableEntry* bucket = bucketOf(table, key);
+  TableEntry* victim = &bucket[0];
+  int victimWorth = 1 << 30;
+  std::uint64_t old = 0;
+  for (int i = 0; i < BucketEntries; ++i) {
+    const std::uint64_t data = bucket[i].data.load(std::memory_order_relaxed);
+    const std::uint64_t check = bucket[i].check.load(std::memory_order_relaxed);
+    if ((check ^ data) == key && data != 0) {
+      victim = &bucket[i];
+      old = data;
+      victimWorth = -1;
+      break;
+    }
+    const int staleness = (table.age - dataAge(data) + AgeCycle) % AgeCycle;
+    const int worth = data == 0 ? -(1 << 20) : dataDepth(data) - 8 * staleness;
+    if (worth < victimWorth) {
+      victim = &bucket[i];
+      victimWorth = worth;
+    }
+  }
+
+  // Step 2. Over the same key, a shallower bound result keeps the deeper
+  // one, and a result without a move keeps the old move.
+  if (old != 0) {
+    if (move == 0) move = static_cast<std::uint16_t>(old >> MoveBits);
+    if (bound != BoundExact && depth + 2 < dataDepth(old) && dataAge(old) == table.age) return;
+  }
+  const std::uint64_t data = packData(move, score, eval, depth, bound, table.age);
+  victim->data.store(data, std::memory_order_relaxed);
+  victim->check.store(key ^ data, std::memory_order_relaxed);
+}
+
+int tableFullness(const TranspositionTable& table) {
+  int used = 0, seen = 0;
+  for (std::size_t i = 0; i < table.bucketCount * BucketEntries && seen < 1000; ++i, ++seen) {
+    const std::uint64_t data = table.entries[i].data.load(std::memory_order_relaxed);
+    if (data != 0 && dataAge(data) == table.age) ++used;
+  }
+  return seen ? used * 1000 / seen : 0;
+}
