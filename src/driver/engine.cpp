@@ -62,10 +62,11 @@ MoveEntry chooseEngineMove(Engine& engine) {
     fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
     if (fromBook) chosen = reply;
   }
-  if (!fromBook) chosen = searchRoot(search, game.position, game.record);
+  if (engine.style == SearchStyle::Strong) setStrongTimeLimits(engine.time, search.limits);
+  if (!fromBook) chosen = searchInStyle(engine);
   if (movePiece(chosen.move) == 0) {
     game.useBook = false;
-    chosen = searchRoot(search, game.position, game.record);
+    chosen = searchInStyle(engine);
   }
   return chosen;
 }
@@ -149,6 +150,9 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   engine.book = {nullptr, 1};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
+  engine.hashMegabytes = setup.hashMegabytes;
+  engine.threads = setup.threads;
+  setSearchStyle(engine, setup.style);
   engine.search.counters.log = &engine.log;
   engine.search.report = {&engine, reportIteration, reportDeepQuiescence, nullptr};
   newGame(engine.game, engine.search);

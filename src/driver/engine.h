@@ -8,9 +8,11 @@
 #include "driver/book.h"
 #include "driver/console.h"
 #include "driver/game.h"
+#include "driver/style.h"
 #include "driver/timecontrol.h"
 #include "rules/gameend.h"
 #include "search/state.h"
+#include "search/strong.h"
 
 struct Engine {
   Console console;     // the protocol channel
@@ -20,6 +22,10 @@ struct Engine {
   TimeControl time;    // clock settings and the turn's budget
   Book book;           // the book file and its random generator
   SearchState search;  // counters, tables and limits of the search
+  SearchStyle style;   // which search plays
+  StrongSearch strong;  // the strong style's table and threads, set up when first chosen
+  int hashMegabytes;    // the strong style's table size
+  int threads;          // the strong style's search threads
 };
 
 // What a run is given; the defaults are the program's own.
@@ -31,6 +37,9 @@ struct EngineSetup {
   Clock clock = MonotonicClock;
   bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
   unsigned bookSeed = 0;
+  SearchStyle style = SearchStyle::Classic;
+  int hashMegabytes = DefaultHashMegabytes;
+  int threads = 1;
 };
 
 // Runs the engine until "quit" or the end of input; returns the exit status

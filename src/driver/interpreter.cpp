@@ -79,6 +79,7 @@ int interpretCommands(Engine& engine) {
       return 1;
     } else if (isLine(line, "new\n")) {
       newGame(game, engine.search);
+      clearSearchMemory(engine);
     } else if (isLine(line, "random\n")) {
     } else if (isLine(line, "white\n")) {
       if (sideCommandsAllowed(game)) pos.sideToMove = White;

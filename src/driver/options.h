@@ -2,7 +2,8 @@
 // The command line. Without arguments the engine runs as it always has:
 // book.txt and logfile.txt in the working folder.
 //
-//   kaisla [--book PATH] [--log PATH|none] [--help] [--version]
+//   kaisla [--book PATH] [--log PATH|none] [--style classic|strong] [--hash MB]
+//          [--threads N] [--help] [--version]
 
 #include <string>
 

@@ -53,4 +53,32 @@ TEST(CommandLine, WrongArgumentsAreNamed) {
   }
 }
 
+TEST(CommandLine, StyleHashAndThreads) {
+  const Read plain = read({});
+  EXPECT_EQ(plain.setup.style, SearchStyle::Classic);
+  EXPECT_EQ(plain.setup.hashMegabytes, DefaultHashMegabytes);
+  EXPECT_EQ(plain.setup.threads, 1);
+  const Read r = read({"--style", "strong", "--hash", "64", "--threads", "2"});
+  EXPECT_EQ(r.result, CommandLine::Run);
+  EXPECT_EQ(r.setup.style, SearchStyle::Strong);
+  EXPECT_EQ(r.setup.hashMegabytes, 64);
+  EXPECT_EQ(r.setup.threads, 2);
+  EXPECT_EQ(read({"--style", "strong", "--style", "classic"}).setup.style, SearchStyle::Classic);
+}
+
+TEST(CommandLine, WrongStyleHashAndThreadsAreNamed) {
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--style", "fast"},
+                                               {"--style"},
+                                               {"--hash", "0"},
+                                               {"--hash", "16MB"},
+                                               {"--hash", "99999999"},
+                                               {"--threads", "65"},
+                                               {"--threads", "-1"},
+                                               {"--threads"}}) {
+    const Read r = read(args);
+    EXPECT_EQ(r.result, CommandLine::Wrong) << args.back();
+    EXPECT_NE(r.message.find(args.back()), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace
