@@ -37,6 +37,7 @@ void reportIteration(void* context, int depth, int value, std::uint64_t nodes, c
   std::snprintf(line + used, sizeof line - used, "\n");
   printOut(engine.console, "%s", line);
   logWrite(engine.log, line);
+  flushLog(engine.log);
 }
 
 void reportDeepQuiescence(void* context, const Position& pos, int ply, std::uint64_t nodes) {
@@ -178,6 +179,7 @@ int runEngine(Engine& engine, const EngineSetup& setup) {
     computeMoveBudget(engine.time, engine.clock, engine.log);
     if (quit) break;
     if (engine.game.engineActive) playEngineMove(engine);
+    flushLog(engine.log);
   }
 
   stopEngine(engine);

@@ -53,8 +53,9 @@ bool playOpponentMove(Engine& engine, const char* line) {
     moveToText(text, *e);
     logPrintf(engine.log, "%s ", text);
     if (!sameMove(e->move, parsed.move)) continue;
-    // The generated entry is played, so its own promotion and castling marks apply.
-    makeMove(pos, e->move, engine.search.counters);
+    // The generated entry is played, so its own castling and en-passant marks
+    // apply; a promotion becomes the piece the text names (a queen without a letter).
+    makeMove(pos, withNamedPromotion(e->move, parsed.move), engine.search.counters);
     engine.search.counters.ply = 0;  // the game position is the root of the next search
     recordMoveText(game, text);
     recordPly(game.record, pos);
@@ -68,6 +69,12 @@ bool playOpponentMove(Engine& engine, const char* line) {
   return false;
 }
 
+Move withNamedPromotion(Move generated, Move named) {
+  const int promotion = movePromotion(named);
+  if (movePromotion(generated) == PromotionNone || promotion == PromotionNone) return generated;
+  return (generated & ~PromotionMask) | static_cast<Move>(promotion) << PromotionShift;
+}
+
 int interpretCommands(Engine& engine) {
   Game& game = engine.game;
   Position& pos = game.position;
@@ -75,6 +82,11 @@ int interpretCommands(Engine& engine) {
   // The end of input counts as "quit"; nothing is logged for the missing line.
   while (readLine(engine.console, line)) {
     logWrite(engine.log, line);
+    // The log reaches the disk line by line: a GUI may kill the engine at any time.
+    struct FlushAfter {
+      Log& log;
+      ~FlushAfter() { flushLog(log); }
+    } flushAfter{engine.log};
     if (isLine(line, "quit\n")) {
       return 1;
     } else if (isLine(line, "new\n")) {

@@ -20,5 +20,11 @@ void answerDrawOffer(Engine& engine);
 
 // A move text of the side to move, matched on its squares against the
 // generated list, each compared move logged; true when it was played. A text
-// that matches nothing gets the "Illegal move" lines.
+// that matches nothing gets the "Illegal move" lines. A promotion is played
+// as the piece the text names.
 bool playOpponentMove(Engine& engine, const char* line);
+
+// The generated move with the promotion a move text names (rook, bishop or
+// knight); the generated queen when the text names none or the queen, and the
+// generated move itself when it is no promotion.
+Move withNamedPromotion(Move generated, Move named);

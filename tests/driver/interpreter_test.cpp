@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "board/validate.h"
 #include "driver/engine_fixture.h"
 #include "rules/gameend.h"
 #include "support/fixtures.h"
@@ -70,15 +71,30 @@ TEST_F(Interpreter, WhiteAndBlackSetTheSideToMove) {
   }
 }
 
-TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresOnly) {
-  pos = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
-  io.feed("force\ne1e2\nwhite\ne7e8n\n");
+TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresAndPromotesToThePieceItNames) {
+  struct Case {
+    const char* text;
+    int piece;  // on e8 afterwards
+  };
+  const Case cases[] = {{"e7e8", WQUEEN}, {"e7e8q", WQUEEN}, {"e7e8r", WROOK}, {"e7e8b", WBISHOP},
+                        {"e7e8n", WKNIGHT}, {"e7e8k", WQUEEN}, {"e7e8x", WQUEEN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TestEngine fresh(std::string("force\ne1e2\nwhite\n") + c.text + "\n");
+    Game& g = fresh->game;
+    g.position = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(interpretCommands(*fresh), 1);
+    EXPECT_EQ(g.position.board[E8], c.piece);
+    EXPECT_EQ(positionFault(g.position), nullptr);
+    EXPECT_EQ(g.record.gamePly, 2);
+    EXPECT_STREQ(g.movesPlayed, "e1e2 e7e8");
+    const std::string log = fresh.log();
+    EXPECT_NE(log.find("\ne7e8 00000000"), std::string::npos) << log;  // compared moves, then the board
+  }
+  // A letter after a move that promotes nothing changes nothing.
+  io.feed("force\ne2e4q\n");
   EXPECT_EQ(interpretCommands(engine), 1);
-  EXPECT_EQ(pos.board[E8], WQUEEN);  // the generated queen promotion, whatever the letter
-  EXPECT_EQ(game.record.gamePly, 2);
-  EXPECT_STREQ(game.movesPlayed, "e1e2 e7e8");
-  const std::string log = io.log();
-  EXPECT_NE(log.find("e7e8n\ne7e8 00000000"), std::string::npos) << log;  // compared moves, then the board
+  EXPECT_EQ(pos.board[E4], WPAWN);
 }
 
 TEST_F(Interpreter, IllegalMoveLinesOnOutputAndInTheLog) {
