@@ -355,6 +355,7 @@ stop_games() {
 trap stop_games INT TERM
 
 what="kaisla ($KAISLA${KAISLA_ARGS:+ $KAISLA_ARGS}, protocol $PROTOCOL) against $opponent"
+[[ $opponent == kaisla ]] && what+=" B"
 [[ $opponent == kaisla || $opponent_cmd != "$KAISLA" ]] &&
     what+=" ($opponent_cmd${opponent_args:+ $opponent_args}, protocol $opponent_protocol)"
 echo "match: $games games, $what, $MPS moves in $TC min${SPRT:+, SPRT $SPRT}; results in $OUT" >&2
