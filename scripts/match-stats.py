@@ -132,8 +132,8 @@ def sprt_line(results, elo0, elo1, alpha, beta):
     verdict, value, games = sprt(results, elo0, elo1, alpha, beta)
     lower, upper = sprt_bounds(alpha, beta)
     head = {"H1": "H1 accepted", "H0": "H0 accepted", None: "inconclusive"}[verdict]
-    line = "SPRT: %s (LLR %.2f, bounds %.2f, %.2f; elo0 %g, elo1 %g, alpha %g, beta %g) after %d games" % (
-        head, value, lower, upper, elo0, elo1, alpha, beta, games)
+    line = "SPRT: %s (LLR %.2f, bounds %.2f, %.2f; elo0 %g, elo1 %g, alpha %g, beta %g) after %d game%s" % (
+        head, value, lower, upper, elo0, elo1, alpha, beta, games, "" if games == 1 else "s")
     if games < len(results):
         line += "; %d more finished after the stop, not counted in the test" % (len(results) - games)
     return line

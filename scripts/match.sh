@@ -4,7 +4,7 @@
 #
 # Usage: scripts/match.sh [GAMES] [OPPONENT]
 #   GAMES     number of games (default 10); kaisla has White in the odd ones
-#   OPPONENT  fairymax (default), phalanx, gnuchess, stockfish (by UCI),
+#   OPPONENT  fairymax (default), phalanx, gnuchess and stockfish (both by UCI),
 #             self (kaisla against itself), kaisla (a second kaisla: KAISLA_B),
 #             or the command of another engine (xboard protocol 2 unless
 #             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb, Perl,
@@ -379,7 +379,7 @@ while :; do
         perl "$root/scripts/match-summary.pl" --sprt-check "$OUT" >&2
         if (($? == 10)); then
             stopped=1
-            ((${#running[@]})) && echo "match: the SPRT has stopped; finishing the ${#running[@]} games in play" >&2
+            ((${#running[@]})) && echo "match: the SPRT has stopped; games still in play: ${#running[@]}" >&2
         fi
     fi
 done
