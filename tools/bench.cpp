@@ -1,15 +1,16 @@
-// kaisla-bench [depth]: searches a fixed set of positions to a fixed depth
-// with the clock out of play. The total node count is the engine's bench
-// signature: it changes only when generation, ordering, evaluation or search
-// behave differently.
+// kaisla-bench [--style classic|strong] [depth]: searches a fixed set of
+// positions to a fixed depth with the clock out of play. The total node count
+// is the bench signature of the style: it changes only when generation,
+// ordering, evaluation or search behave differently. The strong style runs
+// on one thread with a fresh table for every position, so its count is
+// reproducible too.
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "board/tables.h"
 #include "driver/notation.h"
@@ -17,10 +18,13 @@
 #include "rules/history.h"
 #include "search/root.h"
 #include "search/state.h"
+#include "search/strong.h"
 
 namespace {
 
-constexpr int DefaultDepth = 7;
+constexpr int DefaultDepth = 7;         // classic
+constexpr int DefaultStrongDepth = 13;  // strong
+constexpr int StrongBenchMegabytes = 16;
 
 // Openings, middlegames with tactics, endgames.
 const char* const BenchPositions[] = {
@@ -59,12 +63,25 @@ const char* const BenchPositions[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int depth = DefaultDepth;
-  if (argc > 2 || (argc == 2 && (depth = std::atoi(argv[1])) < 2) || depth > MaxDepth) {
-    std::fprintf(stderr, "usage: kaisla-bench [depth 2 to %d]\n", MaxDepth);
+  bool strongStyle = false;
+  int first = 1;
+  if (argc >= 3 && std::string(argv[1]) == "--style") {
+    const std::string style = argv[2];
+    if (style != "classic" && style != "strong") {
+      std::fprintf(stderr, "kaisla-bench: unknown style %s (classic or strong)\n", argv[2]);
+      return 2;
+    }
+    strongStyle = style == "strong";
+    first = 3;
+  }
+  int depth = strongStyle ? DefaultStrongDepth : DefaultDepth;
+  if (argc > first + 1 || (argc == first + 1 && (depth = std::atoi(argv[first])) < 2) || depth > MaxDepth) {
+    std::fprintf(stderr, "usage: kaisla-bench [--style classic|strong] [depth 2 to %d]\n", MaxDepth);
     return 2;
   }
   buildTables();
+  const auto strong = std::make_unique<StrongSearch>();
+  if (strongStyle) setUpStrongSearch(*strong, StrongBenchMegabytes, 1);
   // No report hooks: the search's thinking lines go nowhere.
   const auto search = std::make_unique<SearchState>();
   resetSearchState(*search);
@@ -83,12 +100,13 @@ int main(int argc, char** argv) {
     }
     // A fresh game: no history, no repetitions, the clock out of play.
     startSearchGame(*search);
+    if (strongStyle) clearStrongSearch(*strong);
     resetGameRecord(*game, pos);
     search->counters.node = 0;
     search->limits.turnStart = readClock(search->limits.clock);
     search->limits.centisecondsPerMove = INT_MAX;
 
-    const MoveEntry best = searchRoot(*search, pos, *game);
+    const MoveEntry best = strongStyle ? searchStrong(*strong, *search, pos, *game) : searchRoot(*search, pos, *game);
     char text[MoveTextSize];
     moveToText(text, best);
     const unsigned long long nodes = search->counters.node;
