@@ -1,0 +1,86 @@
+#include "eval/tapered.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "support/fixtures.h"
+
+namespace {
+
+// The same position with the colours swapped: ranks mirrored, cases swapped,
+// the other side to move, castling and en passant mirrored.
+std::string mirroredFen(const std::string& fen) {
+  const std::size_t space = fen.find(' ');
+  const std::string board = fen.substr(0, space);
+  std::string ranks[8];
+  int r = 0;
+  for (char c : board) {
+    if (c == '/') {
+      ++r;
+    } else {
+      ranks[r] += std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                              : static_cast<char>(std::toupper(c));
+    }
+  }
+  std::string out;
+  for (int i = 7; i >= 0; --i) out += ranks[i] + (i ? "/" : "");
+  const char side = fen[space + 1] == 'w' ? 'b' : 'w';
+  std::string rest = fen.substr(space + 3);
+  const std::size_t castleEnd = rest.find(' ');
+  std::string castle = rest.substr(0, castleEnd), swapped;
+  for (char c : castle)
+    swapped += c == '-'                                      ? '-'
+               : std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                             : static_cast<char>(std::toupper(c));
+  std::string ep = rest.substr(castleEnd + 1, rest.find(' ', castleEnd + 1) - castleEnd - 1);
+  if (ep != "-") ep[1] = ep[1] == '3' ? '6' : '3';
+  return out + " " + side + " " + swapped + " " + ep + " 0 1";
+}
+
+const char* const Positions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "2r3k1/pp3ppp/2n1b3/3pP3/3P4/P4N2/1P3PPP/2R3K1 w - - 1 22",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "6k1/5p2/6p1/8/7p/8/6PP/6K1 b - - 0 1",
+    "rnb2k1r/pp1Pbppp/2p5/q7/2B5/8/PPPQNnPP/RNB1K2R w KQ - 3 9",
+};
+
+// A colour-blind evaluation: the mirrored position is worth the same to the
+// side to move there.
+TEST(TaperedTest, ColoursSwappedScoreTheSame) {
+  for (const char* fen : Positions) {
+    const std::string mirrored = mirroredFen(fen);
+    EXPECT_EQ(evaluateTapered(positionFromFen(fen)), evaluateTapered(positionFromFen(mirrored)))
+        << fen << " / " << mirrored;
+  }
+}
+
+// Material counts, and so do the things the terms are named after.
+TEST(TaperedTest, TermsPointTheRightWay) {
+  struct Better {
+    const char* better;
+    const char* worse;
+  };
+  const Better cases[] = {
+      // An extra knight; a passed pawn further up; a pawn shield kept.
+      {"4k3/pppp4/8/8/8/8/PPPP4/4KN2 w - - 0 1", "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1"},
+      {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/3P4/8/4K3 w - - 0 1"},
+      {"r5k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "r5k1/5ppp/8/8/8/5PPP/8/R5K1 w - - 0 1"},
+      // The bishop pair against bishop and knight.
+      {"4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KB2 w - - 0 1", "4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KN2 w - - 0 1"},
+  };
+  for (const Better& c : cases)
+    EXPECT_GT(evaluateTapered(positionFromFen(c.better)), evaluateTapered(positionFromFen(c.worse)))
+        << c.better << " against " << c.worse;
+}
+
+TEST(TaperedTest, DeadPositionsAreDraws) {
+  for (const char* fen :
+       {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", "8/8/4k3/8/8/3KB3/8/8 b - - 0 1", "8/8/3nk3/8/8/3KB3/8/8 w - - 0 1"})
+    EXPECT_EQ(evaluateTapered(positionFromFen(fen)), 0) << fen;
+}
+
+}  // namespace
