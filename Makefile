@@ -1,6 +1,7 @@
 # Front door: thin wrapper around CMake.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -8,7 +9,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test test-shuffle test-sanitize test-long fuzz clean install uninstall deb
+.PHONY: all build run test test-shuffle test-sanitize test-tsan test-long fuzz clean install uninstall deb
 
 all: build
 
@@ -44,6 +45,14 @@ test-sanitize:
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE 'long|signature'
 
+# The strong style's threaded search under ThreadSanitizer: the search tests
+# (two threads among them) and an engine playing on two threads.
+test-tsan:
+	@CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target search_tests driver_tests
+	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/search_tests --gtest_brief=1 --gtest_filter='Strong*:Table*'
+	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/driver_tests --gtest_brief=1 --gtest_filter='*Strong*'
+
 # The libFuzzer target for FUZZ_SECONDS on a copy of the seed corpus (the
 # committed corpus stays as it is); findings go to $(FUZZ_BUILD)/findings and
 # make the run fail. One job: the machine is shared.
@@ -69,7 +78,7 @@ deb:
 	@cmake --build $(BUILD) -j $(JOBS) --target deb
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
 
 .PHONY: match soak sprt
 

@@ -14,7 +14,7 @@ constexpr int StrongReserve = 30;       // never planned for: the protocol's own
 constexpr int StrongReserveShare = 50;  // and a fiftieth of the clock on top
 constexpr int IncrementalMoves = 25;    // moves an incremental or sudden-death clock is shared over
 constexpr int MaxMovesToGo = 50;
-constexpr int SoftPercent = 60;      // of a move's share: no iteration begins after it
+constexpr int SoftPercent = 70;      // of a move's share: no iteration begins after it
 constexpr int HardShares = 3;        // a move may use this many shares when an iteration runs long
 constexpr int HardClockDivisor = 2;  // but never more than this part of the clock
 
