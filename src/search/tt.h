@@ -56,6 +56,11 @@ void advanceTableAge(TranspositionTable& table);  // at the start of each search
 TableHit probeTable(const TranspositionTable& table, Key key);
 void storeTable(TranspositionTable& table, Key key, std::uint16_t move, int score, int eval, int depth, int bound);
 
+// Starts loading the bucket of a key into the cache, for a probe soon after.
+inline void prefetchTable(const TranspositionTable& table, Key key) {
+  __builtin_prefetch(&table.entries[(key & (table.bucketCount - 1)) * BucketEntries]);
+}
+
 // Permille of the first thousand buckets' entries written by this search.
 int tableFullness(const TranspositionTable& table);
 
