@@ -34,8 +34,8 @@ constexpr Pair IsolatedPawn = {-10, -15};
 constexpr Pair Tempo = {12, 6};
 // Passed pawns by rank seen from the pawn's side (rank 2 = index 1).
 constexpr Pair PassedPawn[8] = {{0, 0}, {0, 10}, {5, 15}, {12, 30}, {25, 55}, {45, 95}, {80, 150}, {0, 0}};
-constexpr int PassedKingDistance = 5;  // endgame, per rank of the pawn, per square of king distance
-constexpr int UnstoppableBlocker = 2;  // passed pawns with no piece in front: endgame bonus per rank squared
+constexpr int PassedKingDistance = 3;  // endgame, per rank of the pawn, per square of king distance
+constexpr int UnstoppableBlocker = 1;  // passed pawns with no piece in front: endgame bonus per rank squared
 
 // King safety (middlegame): attack units by piece kind on the squares around
 // the king, and the shield of own pawns in front of it.
@@ -43,8 +43,12 @@ constexpr int KnightAttackUnits = 2, BishopAttackUnits = 2, RookAttackUnits = 3,
 constexpr int ShieldPawn = 12;    // a pawn of the three files in front of the king, one or two ranks ahead
 constexpr int OpenKingFile = 20;  // no own pawn on the king's file
 
-// The penalty for attack units, growing faster than linearly.
-constexpr int kingDanger(int units) { return units * units * 3 / 2 > 500 ? 500 : units * units * 3 / 2; }
+// The penalty for attack units, growing faster than linearly, once two or
+// more pieces take part.
+constexpr int KingDangerCap = 400;
+constexpr int kingDanger(int units, int attackers) {
+  return attackers < 2 ? 0 : units * units / 4 > KingDangerCap ? KingDangerCap : units * units / 4;
+}
 
 // Piece-square tables seen from White, rank 8 first as printed: White's
 // entry for square sq is element sq ^ 56, Black's element sq.
@@ -234,7 +238,7 @@ SideView viewOf(const Position& pos) {
 // Everything of one side but the passed pawns' king-distance term: pieces,
 // mobility, king attacks against the other side's king, pawn structure.
 template <int Side>
-Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, int& attackUnits) {
+Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, int& danger) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
@@ -242,7 +246,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
   const Bitboard kingZone = kingAttacks[them.king] | bit(them.king);
   const int flip = white ? 56 : 0;
   Pair score{0, 0};
-  int units = 0;
+  int units = 0, attackers = 0;
 
   // Material, squares and mobility, piece by piece.
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) score += squareTables.entry[WPAWN][lowestBit(b) ^ flip ^ 56];
@@ -251,14 +255,20 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
     const Bitboard attacks = knightAttacks[sq];
     score += (popCount(attacks & reachable) - KnightMobilityBase) * KnightMobility;
-    if (attacks & kingZone) units += KnightAttackUnits * popCount(attacks & kingZone);
+    if (attacks & kingZone) {
+      units += KnightAttackUnits * popCount(attacks & kingZone);
+      ++attackers;
+    }
   }
   for (Bitboard b = us.bishops; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WBISHOP][sq ^ flip ^ 56];
     const Bitboard attacks = bishopLookup(occupied, sq);
     score += (popCount(attacks & reachable) - BishopMobilityBase) * BishopMobility;
-    if (attacks & kingZone) units += BishopAttackUnits * popCount(attacks & kingZone);
+    if (attacks & kingZone) {
+      units += BishopAttackUnits * popCount(attacks & kingZone);
+      ++attackers;
+    }
   }
   const Bitboard ownPawnFiles = fileFill(us.pawns), enemyPawnFiles = fileFill(them.pawns);
   for (Bitboard b = us.rooks; b; b = clearLowest(b)) {
@@ -266,7 +276,10 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
     score += squareTables.entry[WROOK][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq);
     score += (popCount(attacks & reachable) - RookMobilityBase) * RookMobility;
-    if (attacks & kingZone) units += RookAttackUnits * popCount(attacks & kingZone);
+    if (attacks & kingZone) {
+      units += RookAttackUnits * popCount(attacks & kingZone);
+      ++attackers;
+    }
     if (!(ownPawnFiles & bit(sq))) score += (enemyPawnFiles & bit(sq)) ? RookHalfOpenFile : RookOpenFile;
   }
   for (Bitboard b = us.queens; b; b = clearLowest(b)) {
@@ -274,7 +287,10 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
     score += squareTables.entry[WQUEEN][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq) | bishopLookup(occupied, sq);
     score += (popCount(attacks & reachable) - QueenMobilityBase) * QueenMobility;
-    if (attacks & kingZone) units += QueenAttackUnits * popCount(attacks & kingZone);
+    if (attacks & kingZone) {
+      units += QueenAttackUnits * popCount(attacks & kingZone);
+      ++attackers;
+    }
   }
   score += squareTables.entry[WKING][us.king ^ flip ^ 56];
   if (popCount(us.bishops) >= 2) score += BishopPair;
@@ -313,7 +329,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
   if (!(us.pawns & (FileA << kingFile))) shield -= OpenKingFile;
   score.mg += shield;
 
-  attackUnits = units;
+  danger = kingDanger(units, attackers);
   return score;
 }
 
@@ -337,9 +353,9 @@ int evaluateTapered(const Position& pos) {
   if (!white.pawns && !black.pawns && whitePieces <= BishopMaterial.eg && blackPieces <= BishopMaterial.eg) return 0;
 
   // Step 2. Both sides' terms and the attacks on each king.
-  int whiteUnits = 0, blackUnits = 0;
-  Pair score = sideTerms<White>(pos, white, black, whiteUnits) - sideTerms<Black>(pos, black, white, blackUnits);
-  score.mg += kingDanger(whiteUnits) - kingDanger(blackUnits);
+  int whiteDanger = 0, blackDanger = 0;  // what each side's attacks on the other king are worth
+  Pair score = sideTerms<White>(pos, white, black, whiteDanger) - sideTerms<Black>(pos, black, white, blackDanger);
+  score.mg += whiteDanger - blackDanger;
   score += pos.sideToMove == White ? Tempo : Pair{-Tempo.mg, -Tempo.eg};
 
   // Step 3. The phase blend.

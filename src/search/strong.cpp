@@ -7,7 +7,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/tables.h"
-#include "eval/evaluate.h"
+#include "eval/tapered.h"
 #include "movegen/generate.h"
 #include "movegen/tactical.h"
 #include "search/see.h"
@@ -171,7 +171,7 @@ int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   if (countNode(t)) return 0;
   if (ply > w.selDepth) w.selDepth = ply;
   const Key key = w.path[w.pathRoot + ply];
-  if (ply >= MaxPly - 2) return evaluate(pos);
+  if (ply >= MaxPly - 2) return evaluateTapered(pos);
 
   // Step 1. The table.
   const TableHit hit = probeTable(t.strong.table, key);
@@ -184,7 +184,7 @@ int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
 
   // Step 2. Standing pat, unless in check: then every move is searched.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluate(pos));
+  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluateTapered(pos));
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
   if (standPat > alpha) alpha = standPat;
@@ -216,6 +216,7 @@ int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
     if (inCheck(child, pos.sideToMove)) continue;
     ++legal;
     w.path[w.pathRoot + ply + 1] = keyAfterMove(key, pos, child, m);
+    prefetchTable(t.strong.table, w.path[w.pathRoot + ply + 1]);
     w.playedMove[ply] = m;
     const int score = -quiesce(t, child, -beta, -alpha, ply + 1);
     if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
@@ -249,7 +250,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
   // Step 1. Draws inside the tree, the ply limit and mate-distance pruning.
   if (!root) {
     if (pos.fiftyCounter >= 100 || isRepeated(w, index, pos.fiftyCounter)) return 0;
-    if (ply >= MaxPly - 2) return evaluate(pos);
+    if (ply >= MaxPly - 2) return evaluateTapered(pos);
     if (alpha < ply - StrongMate) alpha = ply - StrongMate;
     if (beta > StrongMate - ply - 1) beta = StrongMate - ply - 1;
     if (alpha >= beta) return alpha;
@@ -267,7 +268,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
 
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluate(pos);
+  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluateTapered(pos);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 
@@ -334,6 +335,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
     if (inCheck(child, side)) continue;
     ++legal;
     w.path[index + 1] = keyAfterMove(key, pos, child, m);
+    prefetchTable(t.strong.table, w.path[index + 1]);
     w.playedMove[ply] = m;
     const bool givesCheck = inCheck(child, child.sideToMove);
 
