@@ -71,7 +71,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
-.PHONY: match soak
+.PHONY: match soak sprt
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -82,3 +82,20 @@ match:
 # crashes, illegal moves, time forfeits and hangs must all stay at 0.
 soak:
 	@BUILD=$(BUILD) TC=0:20 scripts/match.sh 100 fairymax
+
+# kaisla against a baseline kaisla in SPRT mode under xboard, 40 moves in 20
+# seconds, both with the book, until the test accepts H0 or H1 or GAMES games
+# are played; prints the verdict. BASE: the baseline binary (default: this
+# build, e.g. to compare ARGS with BASE_ARGS); ARGS and BASE_ARGS: the two
+# engines' arguments; SPRT=elo0,elo1, ALPHA and BETA: the test's bounds and
+# error rates. CONCURRENCY (from the environment) plays games in parallel.
+BASE ?=
+ARGS ?=
+BASE_ARGS ?=
+SPRT ?= 0,10
+ALPHA ?= 0.05
+BETA ?= 0.05
+GAMES ?= 2000
+sprt:
+	@BUILD=$(BUILD) KAISLA_ARGS="$(ARGS)" KAISLA_B="$(BASE)" KAISLA_B_ARGS="$(BASE_ARGS)" \
+		SPRT="$(SPRT)" ALPHA="$(ALPHA)" BETA="$(BETA)" TC=0:20 MPS=40 scripts/match.sh $(GAMES) kaisla
