@@ -1,6 +1,7 @@
 #include "driver/book.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/notation.h"
@@ -63,6 +64,43 @@ MoveEntry matchLegalMove(const Position& pos, Move move, MoveCounters& counters)
   for (const MoveEntry* e = list; e < generated.end; ++e)
     if (sameMove(e->move, move)) return isLegalMove(pos, e->move, counters) ? *e : none;
   return none;
+}
+
+int listBookReplies(Book& book, const char* movesPlayed, BookReply* replies, int capacity) {
+  int count = 0;
+  if (movesPlayed[0] == '\0') {
+    int below = -1;
+    for (const FirstMove& first : FirstMoves) {
+      if (count < capacity) {
+        std::snprintf(replies[count].text, sizeof replies[count].text, "%s", first.text);
+        replies[count++].percent = first.upToPercentile - below;
+      }
+      below = first.upToPercentile;
+    }
+    return count;
+  }
+  if (!book.file) return 0;
+  const std::size_t length = std::strlen(movesPlayed);
+  std::rewind(book.file);
+  char line[BookLineSize];
+  bool inBlock = false;
+  int lines = 0, counts[64] = {};
+  while (readBookLine(book.file, line)) {
+    const bool matches = std::strncmp(line, movesPlayed, length) == 0;
+    if (!matches && inBlock) break;
+    if (!matches) continue;
+    inBlock = true;
+    ++lines;
+    if (std::strlen(line) <= length + 1) continue;
+    char word[8];
+    if (std::sscanf(line + length + 1, "%7s", word) != 1 || std::strlen(word) < 4) continue;
+    int i = 0;
+    while (i < count && std::strcmp(replies[i].text, word) != 0) ++i;
+    if (i == count && count < capacity && count < 64) std::snprintf(replies[count++].text, sizeof word, "%s", word);
+    if (i < count) ++counts[i];
+  }
+  for (int i = 0; i < count; ++i) replies[i].percent = lines ? counts[i] * 100 / lines : 0;
+  return count;
 }
 
 MoveEntry bookMove(Book& book, Game& game, MoveCounters& counters) {

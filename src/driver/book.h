@@ -39,6 +39,16 @@ int bookRandom(Book& book);
 // position. The legality trial counts as a move made.
 MoveEntry bookMove(Book& book, Game& game, MoveCounters& counters);
 
+// What the book could answer after the game `movesPlayed`: the distinct
+// reply texts of the block the book would choose from (the weighted table
+// before the first move), in book order, at most `capacity` of them; each
+// with the share of lines (or the weight) in percent. Returns how many.
+struct BookReply {
+  char text[8];
+  int percent;
+};
+int listBookReplies(Book& book, const char* movesPlayed, BookReply* replies, int capacity);
+
 // The generated entry with the from and to squares of `move` if making it
 // leaves the mover's king unattacked; the empty move otherwise (also when the
 // side to move could capture the enemy king).

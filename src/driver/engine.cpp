@@ -12,6 +12,7 @@
 #include "driver/display.h"
 #include "driver/interpreter.h"
 #include "driver/notation.h"
+#include "driver/xboard.h"
 #include "search/history.h"
 #include "search/root.h"
 
@@ -46,32 +47,6 @@ void reportDeepQuiescence(void* context, const Position& pos, int ply, std::uint
   printOut(engine.console, "Quie, ply=%d, node=%d\n", ply, printedCount(nodes));
 }
 
-// The engine's move: the book's while it has one, otherwise the search's.
-// The book answers with a legal generated move or with the empty move, which
-// leaves the turn to the search. BlankEntry when even the search finds nothing.
-MoveEntry chooseEngineMove(Engine& engine) {
-  Game& game = engine.game;
-  SearchState& search = engine.search;
-  search.limits.clock = engine.clock;
-  search.limits.turnStart = engine.time.turnStart;
-  search.limits.centisecondsPerMove = engine.time.centisecondsPerMove;
-
-  MoveEntry chosen = BlankEntry;
-  bool fromBook = false;
-  if (game.useBook) {
-    const MoveEntry reply = bookMove(engine.book, game, search.counters);
-    fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
-    if (fromBook) chosen = reply;
-  }
-  if (engine.style == SearchStyle::Strong) setStrongTimeLimits(engine.time, search.limits);
-  if (!fromBook) chosen = searchInStyle(engine);
-  if (movePiece(chosen.move) == 0) {
-    game.useBook = false;
-    chosen = searchInStyle(engine);
-  }
-  return chosen;
-}
-
 // Steps 6 to 17 of a pass of the game loop: choose, make, record, announce.
 void playEngineMove(Engine& engine) {
   Game& game = engine.game;
@@ -81,6 +56,11 @@ void playEngineMove(Engine& engine) {
   // take the enemy king (after an illegal move, or in such a set-up; mate and
   // stalemate have switched the engine off already): it then plays nothing
   // and waits in force mode.
+  SearchLimits& limits = engine.search.limits;
+  limits.clock = engine.clock;
+  limits.turnStart = engine.time.turnStart;
+  limits.centisecondsPerMove = engine.time.centisecondsPerMove;
+  if (engine.style == SearchStyle::Strong) setStrongTimeLimits(engine.time, limits);
   const MoveEntry chosen = chooseEngineMove(engine);
   if (movePiece(chosen.move) == 0) {
     game.engineActive = false;
@@ -112,6 +92,29 @@ void playEngineMove(Engine& engine) {
 
 }  // namespace
 
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
+  return searchInStyle(engine, pos, record);
+}
+
+// The book answers with a legal generated move or with the empty move, which
+// leaves the turn to the search.
+MoveEntry chooseEngineMove(Engine& engine) {
+  Game& game = engine.game;
+  MoveEntry chosen = BlankEntry;
+  bool fromBook = false;
+  if (game.useBook) {
+    const MoveEntry reply = bookMove(engine.book, game, engine.search.counters);
+    fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
+    if (fromBook) chosen = reply;
+  }
+  if (!fromBook) chosen = searchEngineMove(engine, game.position, game.record);
+  if (movePiece(chosen.move) == 0) {
+    game.useBook = false;
+    chosen = searchEngineMove(engine, game.position, game.record);
+  }
+  return chosen;
+}
+
 GameResult checkGameEnd(Engine& engine) {
   Game& game = engine.game;
   const GameResult result = gameEndResult(game.position, game.record, engine.search.counters);
@@ -135,7 +138,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   // together with "quit"; the default actions would end the engine mid-game.
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
-  engine.console = {setup.input, setup.output};
+  engine.console = {setup.input, setup.output, 0};
   engine.clock = setup.clock;
 
   // Step 2-3. Settings and the log.
@@ -169,19 +172,42 @@ void stopEngine(Engine& engine) {
   std::fflush(engine.console.output);
 }
 
+namespace {
+
+// A later protocol from here on, its lines read while the engine thinks.
+int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted protocol) {
+  LineSource source;
+  if (setup.lines) {
+    source = *setup.lines;
+  } else {
+    startReader(engine.reader, engine.console.input);
+    source = readerSource(engine.reader);
+  }
+  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : 0;
+  if (!setup.lines) stopReader(engine.reader);
+  return status;
+}
+
+}  // namespace
+
 int runEngine(Engine& engine, const EngineSetup& setup) {
   startEngine(engine, setup);
 
   // The game loop. After "quit" the end test and the time step still run once.
+  int status = 0;
   for (;;) {
-    const int quit = interpretCommands(engine);
+    const Interpreted interpreted = interpretCommands(engine);
+    if (interpreted == Interpreted::ProtocolTwo || interpreted == Interpreted::Uci) {
+      status = runLaterProtocol(engine, setup, interpreted);
+      break;
+    }
     checkGameEnd(engine);
     computeMoveBudget(engine.time, engine.clock, engine.log);
-    if (quit) break;
+    if (interpreted == Interpreted::Quit) break;
     if (engine.game.engineActive) playEngineMove(engine);
     flushLog(engine.log);
   }
 
   stopEngine(engine);
-  return 0;
+  return status;
 }

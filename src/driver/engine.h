@@ -8,6 +8,7 @@
 #include "driver/book.h"
 #include "driver/console.h"
 #include "driver/game.h"
+#include "driver/linesource.h"
 #include "driver/style.h"
 #include "driver/timecontrol.h"
 #include "rules/gameend.h"
@@ -22,6 +23,7 @@ struct Engine {
   TimeControl time;    // clock settings and the turn's budget
   Book book;           // the book file and its random generator
   SearchState search;  // counters, tables and limits of the search
+  InputReader reader;  // reads the input on a thread of its own once a later protocol is spoken
   SearchStyle style;   // which search plays
   StrongSearch strong;  // the strong style's table and threads, set up when first chosen
   int hashMegabytes;    // the strong style's table size
@@ -37,6 +39,9 @@ struct EngineSetup {
   Clock clock = MonotonicClock;
   bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
   unsigned bookSeed = 0;
+  // Where the later protocols read their lines once the GUI has chosen one;
+  // null: a reader thread on `input`.
+  LineSource* lines = nullptr;
   SearchStyle style = SearchStyle::Classic;
   int hashMegabytes = DefaultHashMegabytes;
   int threads = 1;
@@ -54,3 +59,11 @@ void stopEngine(Engine& engine);
 // After a ply: prints the result line and switches the engine off when the
 // game is over.
 GameResult checkGameEnd(Engine& engine);
+
+// The engine's move in the game's position: the book's while it has one,
+// otherwise the search's within the limits already set in engine.search.
+// BlankEntry when even the search finds nothing.
+MoveEntry chooseEngineMove(Engine& engine);
+
+// The search alone, in `pos` after the game `record`, within the limits set.
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record);

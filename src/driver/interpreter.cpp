@@ -1,5 +1,6 @@
 #include "driver/interpreter.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/display.h"
@@ -69,18 +70,13 @@ bool playOpponentMove(Engine& engine, const char* line) {
   return false;
 }
 
-Move withNamedPromotion(Move generated, Move named) {
-  const int promotion = movePromotion(named);
-  if (movePromotion(generated) == PromotionNone || promotion == PromotionNone) return generated;
-  return (generated & ~PromotionMask) | static_cast<Move>(promotion) << PromotionShift;
-}
-
-int interpretCommands(Engine& engine) {
+Interpreted interpretCommands(Engine& engine) {
   Game& game = engine.game;
   Position& pos = game.position;
   char line[LineBufferSize];
   // The end of input counts as "quit"; nothing is logged for the missing line.
   while (readLine(engine.console, line)) {
+    const bool firstLine = engine.console.linesRead == 1;
     logWrite(engine.log, line);
     // The log reaches the disk line by line: a GUI may kill the engine at any time.
     struct FlushAfter {
@@ -88,7 +84,7 @@ int interpretCommands(Engine& engine) {
       ~FlushAfter() { flushLog(log); }
     } flushAfter{engine.log};
     if (isLine(line, "quit\n")) {
-      return 1;
+      return Interpreted::Quit;
     } else if (isLine(line, "new\n")) {
       newGame(game, engine.search);
       clearSearchMemory(engine);
@@ -104,7 +100,7 @@ int interpretCommands(Engine& engine) {
     } else if (isLine(line, "xboard\n") || isLine(line, "post\n") || isLine(line, "nopost\n")) {
     } else if (isLine(line, "go\n")) {
       game.engineActive = true;
-      if (sideCommandsAllowed(game)) return 0;
+      if (sideCommandsAllowed(game)) return Interpreted::EngineMoves;
     } else if (isLine(line, "force\n")) {
       game.engineActive = false;
     } else if (isLine(line, "hard\n") || isLine(line, "easy\n") || isLine(line, "computer\n")) {
@@ -118,15 +114,19 @@ int interpretCommands(Engine& engine) {
     } else if (hasPrefix(line, "mtt")) {
       parseMovesToTimecheck(engine.time, line);
     } else if (isLine(line, "edit\n")) {
-      if (!editPosition(engine.console, engine.log, pos)) return 1;
+      if (!editPosition(engine.console, engine.log, pos)) return Interpreted::Quit;
       game.useBook = false;  // the book is keyed by moves from the start position
     } else if (std::strlen(line) == BoardStringLength) {
       setupFromBoardString(pos, line);
       showBoard(engine.console, engine.log, pos);
       game.useBook = false;
+    } else if (hasPrefix(line, "protover") && std::atoi(line + 8) >= 2) {
+      return Interpreted::ProtocolTwo;
+    } else if (firstLine && isLine(line, "uci\n")) {
+      return Interpreted::Uci;
     } else if (playOpponentMove(engine, line) && game.engineActive) {
-      return 0;
+      return Interpreted::EngineMoves;
     }
   }
-  return 1;
+  return Interpreted::Quit;
 }

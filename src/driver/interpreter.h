@@ -7,9 +7,14 @@
 
 #include "driver/engine.h"
 
-// 1 to end the program ("quit", or the end of input), 0 when the engine is to
-// move for the side to move.
-int interpretCommands(Engine& engine);
+// Why the interpreter returned.
+enum class Interpreted {
+  EngineMoves,  // the engine is to move for the side to move
+  Quit,         // "quit", or the end of input
+  ProtocolTwo,  // "protover N" with N of 2 or more: the GUI speaks xboard protocol 2
+  Uci,          // "uci" as the very first line: the GUI speaks UCI
+};
+Interpreted interpretCommands(Engine& engine);
 
 // "draw": accepted (with "offer draw") only after DrawOfferPlies plies, when
 // the last search's remembered score is above DrawOfferScore with White to
@@ -23,8 +28,3 @@ void answerDrawOffer(Engine& engine);
 // that matches nothing gets the "Illegal move" lines. A promotion is played
 // as the piece the text names.
 bool playOpponentMove(Engine& engine, const char* line);
-
-// The generated move with the promotion a move text names (rook, bishop or
-// knight); the generated queen when the text names none or the queen, and the
-// generated move itself when it is no promotion.
-Move withNamedPromotion(Move generated, Move named);

@@ -66,9 +66,8 @@ void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
   limits.hardCentiseconds = static_cast<int>(hard);
 }
 
-MoveEntry searchInStyle(Engine& engine) {
-  Game& game = engine.game;
-  if (engine.style != SearchStyle::Strong) return searchRoot(engine.search, game.position, game.record);
+MoveEntry searchInStyle(Engine& engine, Position& pos, const GameRecord& record) {
+  if (engine.style != SearchStyle::Strong) return searchRoot(engine.search, pos, record);
   setSearchStyle(engine, SearchStyle::Strong);
-  return searchStrong(engine.strong, engine.search, game.position, game.record);
+  return searchStrong(engine.strong, engine.search, pos, record);
 }

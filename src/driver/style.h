@@ -5,7 +5,9 @@
 // options call; each may be called between searches at any time.
 
 #include "board/move.h"
+#include "board/position.h"
 #include "driver/timecontrol.h"
+#include "rules/history.h"
 #include "search/state.h"
 
 struct Engine;
@@ -27,5 +29,5 @@ void clearSearchMemory(Engine& engine);                // a new game: the strong
 // clock the time control was last told.
 void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits);
 
-// The search of the engine's style on the game position.
-MoveEntry searchInStyle(Engine& engine);
+// The search of the engine's style on `pos`, whose game is `record`.
+MoveEntry searchInStyle(Engine& engine, Position& pos, const GameRecord& record);

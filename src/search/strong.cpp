@@ -539,7 +539,7 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
 
   // Step 4. The limits: a hard one from the front end or the budget, and a
   // soft one that ends the iterations.
-  long hard = s.limits.hardCentiseconds > 0 ? s.limits.hardCentiseconds : s.limits.centisecondsPerMove - ClockMargin;
+  long hard = s.limits.hardCentiseconds > 0 ? s.limits.hardCentiseconds : s.limits.centisecondsPerMove - s.limits.clockMargin;
   long soft = s.limits.softCentiseconds > 0 ? s.limits.softCentiseconds : hard / 2;
   if (hard < 1) hard = 1;
   if (s.limits.infinite) hard = soft = -1;

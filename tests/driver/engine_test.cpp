@@ -181,10 +181,10 @@ TEST(GameEndLines, EachResultHasItsLine) {
 TEST(GameEndLines, ThreefoldRepetitionInAPlayedGame) {
   TestEngine io("force\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\n");
   // The interpreter takes the moves; the game loop checks after each return.
-  EXPECT_EQ(interpretCommands(*io), 1);
+  EXPECT_EQ(interpretCommands(*io), Interpreted::Quit);
   EXPECT_EQ(checkGameEnd(*io), GameResult::GoesOn);
   io.feed("f6g8\n");
-  EXPECT_EQ(interpretCommands(*io), 1);
+  EXPECT_EQ(interpretCommands(*io), Interpreted::Quit);
   EXPECT_EQ(checkGameEnd(*io), GameResult::Repetition);
   EXPECT_EQ(io.output(), "1/2-1/2 {Threefold repetition}\n");
 }
