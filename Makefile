@@ -3,6 +3,14 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
+# make fuzz FUZZER=engine (the whole engine), xboard (protocol-2 command
+# lines) or fen (FEN strings): each has its seed corpus under tests/fuzz/.
+FUZZER ?= engine
+FUZZ_CORPUS_engine = tests/fuzz/corpus
+FUZZ_CORPUS_xboard = tests/fuzz/corpus-xboard
+FUZZ_CORPUS_fen = tests/fuzz/corpus-fen
+FUZZ_DICT_engine = -dict=tests/fuzz/engine.dict
+FUZZ_DICT_xboard = -dict=tests/fuzz/engine.dict
 JOBS ?= $(shell nproc)
 # make install / make uninstall: where to (DESTDIR, for staging, goes in front).
 PREFIX ?= /usr/local
@@ -49,11 +57,11 @@ test-sanitize:
 # make the run fail. One job: the machine is shared.
 fuzz:
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target engine_fuzzer
-	@rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	@cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
-	$(FUZZ_BUILD)/engine_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-		-dict=tests/fuzz/engine.dict -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZER)_fuzzer
+	@rm -rf $(FUZZ_BUILD)/corpus-$(FUZZER) && mkdir -p $(FUZZ_BUILD)/corpus-$(FUZZER) $(FUZZ_BUILD)/findings
+	@cp $(FUZZ_CORPUS_$(FUZZER))/* $(FUZZ_BUILD)/corpus-$(FUZZER)/
+	$(FUZZ_BUILD)/$(FUZZER)_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+		$(FUZZ_DICT_$(FUZZER)) -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus-$(FUZZER)
 
 # The engine, its tools, the book, the manual page and the xboard registration
 # under $(DESTDIR)$(PREFIX), laid out as Debian's chess engines are.

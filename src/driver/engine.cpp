@@ -139,6 +139,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   std::signal(SIGTERM, SIG_IGN);
   engine.console = {setup.input, setup.output, 0};
   engine.clock = setup.clock;
+  engine.depthCap = setup.depthCap;
 
   // Step 2-3. Settings and the log.
   resetGameSettings(engine.game);

@@ -22,6 +22,7 @@ struct Engine {
   Book book;           // the book file and its random generator
   SearchState search;  // counters, tables and limits of the search
   InputReader reader;  // reads the input on a thread of its own once a later protocol is spoken
+  int depthCap;        // from the setup
 };
 
 // What a run is given; the defaults are the program's own.
@@ -36,6 +37,9 @@ struct EngineSetup {
   // Where the later protocols read their lines once the GUI has chosen one;
   // null: a reader thread on `input`.
   LineSource* lines = nullptr;
+  // The deepest iteration any search of the later protocols may start
+  // (fuzzing keeps every search small with it).
+  int depthCap = MaxDepth;
 };
 
 // Runs the engine until "quit" or the end of input; returns the exit status

@@ -1,6 +1,7 @@
 #include "driver/xboard.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,17 @@ void send(Xboard& x, const char* format, ...) {
 }
 
 long now(const Xboard& x) { return readClock(x.engine.clock); }
+
+// Times from the GUI, held within a range no clock arithmetic overflows.
+constexpr double MaxMillis = 1e12;  // some thirty years
+long clampMillis(double millis) {
+  if (!(millis > -MaxMillis)) return millis != millis ? 0 : static_cast<long>(-MaxMillis);  // NaN counts as 0
+  return static_cast<long>(millis < MaxMillis ? millis : MaxMillis);
+}
+long millisFrom(const char* text, double millisPerUnit) { return clampMillis(std::strtod(text, nullptr) * millisPerUnit); }
+
+// A budget in the centiseconds the search counts in.
+int centisecondsOf(long millis) { return static_cast<int>(std::min(millis / 10, static_cast<long>(INT_MAX))); }
 
 // A move's text in a buffer of its own, for one use in an argument list.
 struct MoveText {
@@ -250,9 +262,9 @@ void answerAtOnce(Xboard& x, const Words& w) {
   } else if (c == "nopost") {
     x.post = false;
   } else if (c == "time") {
-    x.timeLeftMs = std::strtol(w.rest, nullptr, 10) * 10;
+    x.timeLeftMs = millisFrom(w.rest, 10);
   } else if (c == "otim") {
-    x.opponentTimeMs = std::strtol(w.rest, nullptr, 10) * 10;
+    x.opponentTimeMs = millisFrom(w.rest, 10);
   } else if (c == "hard" || c == "easy") {
     x.ponder = c == "hard";
   } else if (c == "." ) {
@@ -329,15 +341,22 @@ bool pollInput(void* context) {
         const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
         limits.turnStart = now(x);
-        limits.centisecondsPerMove = static_cast<int>(plan.softMs / 10);
+        limits.centisecondsPerMove = centisecondsOf(plan.softMs);
         return false;
       }
     }
     x.interrupt = Interrupt::Abort;
     return true;
   }
-  // Nothing to read: an endless search waits on the GUI.
-  if (x.activity != Activity::Thinking && waitingLines(source) == 0) idleLines(source);
+  // Nothing to read: an endless search waits on the GUI, unless the input has
+  // closed, which ends it as "quit" would.
+  if (waitingLines(source) == 0) {
+    if (inputEnded(source)) {
+      x.interrupt = Interrupt::Quit;
+      return true;
+    }
+    if (x.activity != Activity::Thinking) idleLines(source);
+  }
   return false;
 }
 
@@ -350,9 +369,9 @@ void setMoveLimits(Xboard& x) {
   const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
   limits.turnStart = x.searchStart = now(x);
-  limits.centisecondsPerMove = static_cast<int>(plan.softMs / 10);
+  limits.centisecondsPerMove = centisecondsOf(plan.softMs);
   limits.clockMargin = 0;
-  limits.maxDepth = x.depthLimit > 0 ? x.depthLimit : MaxDepth;
+  limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;
 }
 
@@ -452,14 +471,13 @@ void analyze(Xboard& x) {
 
 void parseLevel(Xboard& x, const char* rest) {
   char base[64] = "", increment[64] = "";
-  int moves = 0;
-  if (std::sscanf(rest, "%d %63s %63s", &moves, base, increment) < 2) return;
-  x.movesPerControl = moves > 0 ? moves : 0;
-  const double minutes = std::strtod(base, nullptr);
+  char* end;
+  const long moves = std::strtol(rest, &end, 10);
+  if (end == rest || std::sscanf(end, "%63s %63s", base, increment) < 1) return;
+  x.movesPerControl = static_cast<int>(std::clamp(moves, 0L, 10000L));
   const char* colon = std::strchr(base, ':');
-  const double seconds = minutes * 60 + (colon ? std::strtod(colon + 1, nullptr) : 0);
-  x.timeLeftMs = x.opponentTimeMs = static_cast<long>(seconds * 1000);
-  x.incrementMs = static_cast<long>(std::strtod(increment, nullptr) * 1000);
+  x.timeLeftMs = x.opponentTimeMs = clampMillis(std::strtod(base, nullptr) * 60000 + (colon ? std::strtod(colon + 1, nullptr) * 1000 : 0));
+  x.incrementMs = millisFrom(increment, 1000);
   x.moveTimeMs = 0;
 }
 
@@ -469,7 +487,7 @@ void setOption(Xboard& x, const char* rest) {
   const char* value = equals ? equals + 1 : "";
   Game& game = x.engine.game;
   if (name == "OwnBook") {
-    x.ownBook = std::atoi(value) != 0;
+    x.ownBook = std::strtol(value, nullptr, 10) != 0;
     game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart && x.plies == 0;
   } else if (name == "BookFile") {
     game.bookAvailable = openBook(x.engine.book, value);
@@ -554,9 +572,9 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "level") {
     parseLevel(x, w.rest);
   } else if (c == "st") {
-    x.moveTimeMs = static_cast<long>(std::strtod(w.rest, nullptr) * 1000);
+    x.moveTimeMs = millisFrom(w.rest, 1000);
   } else if (c == "sd") {
-    x.depthLimit = std::max(1, std::min(MaxDepth, std::atoi(w.rest)));
+    x.depthLimit = static_cast<int>(std::max(1L, std::min(static_cast<long>(MaxDepth), std::strtol(w.rest, nullptr, 10))));
   } else if (c == "setboard") {
     Position pos;
     std::string error;
