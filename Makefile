@@ -79,12 +79,18 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
-.PHONY: match soak sprt
+.PHONY: match match2 soak sprt
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
 match:
 	@BUILD=$(BUILD) scripts/match.sh 10 fairymax
+
+# 20 games against Fairy-Max in xboard's own protocol 2 (no protocol version
+# given): kaisla pondering, xboard pinging, every game set up by setboard from
+# scripts/openings.fen (each position with both colours), 40 moves a minute.
+match2:
+	@BUILD=$(BUILD) PROTOCOL=2 PONDER_FIRST=1 START_FEN_FILE=scripts/openings.fen scripts/match.sh 20 fairymax
 
 # 100 fast games (40 moves in 20 seconds) against Fairy-Max under xboard:
 # crashes, illegal moves, time forfeits and hangs must all stay at 0.

@@ -12,6 +12,7 @@
 #include "driver/display.h"
 #include "driver/interpreter.h"
 #include "driver/notation.h"
+#include "driver/uci.h"
 #include "driver/xboard.h"
 #include "search/history.h"
 #include "search/root.h"
@@ -180,7 +181,7 @@ int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted proto
     startReader(engine.reader, engine.console.input);
     source = readerSource(engine.reader);
   }
-  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : 0;
+  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : runUci(engine, source);
   if (!setup.lines) stopReader(engine.reader);
   return status;
 }

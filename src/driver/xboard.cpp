@@ -11,6 +11,7 @@
 
 #include "driver/display.h"
 #include "driver/fen.h"
+#include "driver/session.h"
 #include "driver/notation.h"
 #include "driver/setup.h"
 #include "driver/timeplan.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int MaxGamePlies = 2048;    // moves kept for take-back
 constexpr int XboardMate = 100000;    // thinking output: mate in N is XboardMate + N
 constexpr int DrawAcceptScore = -150;  // a draw is welcome when the engine's last score is below this
 
@@ -40,7 +40,6 @@ struct Xboard {
   int engineSide = Black;  // the side the engine plays in Play mode
   bool post = false;       // thinking output
   bool ponder = false;     // think on the opponent's time
-  bool ownBook = true;     // the option "OwnBook"
   int depthLimit = 0;      // "sd", 0 for none
   long moveTimeMs = 0;     // "st", 0 for none
   int movesPerControl = 0;
@@ -49,10 +48,7 @@ struct Xboard {
   long opponentTimeMs = 300000;
 
   // The game: where it began and the moves since, for take-back.
-  Position start;
-  bool fromStandardStart = true;  // the book knows only games from the initial position
-  Move moves[MaxGamePlies];
-  int plies = 0;
+  SessionGame game;
   bool gameOver = false;       // ended by rule, or "result": no moves of the engine's own
   bool analysisDone = false;   // the analysis of this position ended by itself
 
@@ -69,121 +65,25 @@ struct Xboard {
   bool quit = false;
 };
 
-// Output
-
-void send(Xboard& x, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void send(Xboard& x, const char* format, ...) {
-  char text[2 * MaxLineLength];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  printOut(x.engine.console, "%s", text);
-  logWrite(x.engine.log, text);
-  flushLog(x.engine.log);
-}
-
 long now(const Xboard& x) { return readClock(x.engine.clock); }
-
-// Times from the GUI, held within a range no clock arithmetic overflows.
-constexpr double MaxMillis = 1e12;  // some thirty years
-long clampMillis(double millis) {
-  if (!(millis > -MaxMillis)) return millis != millis ? 0 : static_cast<long>(-MaxMillis);  // NaN counts as 0
-  return static_cast<long>(millis < MaxMillis ? millis : MaxMillis);
-}
-long millisFrom(const char* text, double millisPerUnit) { return clampMillis(std::strtod(text, nullptr) * millisPerUnit); }
-
-// A budget in the centiseconds the search counts in.
-int centisecondsOf(long millis) { return static_cast<int>(std::min(millis / 10, static_cast<long>(INT_MAX))); }
-
-// A move's text in a buffer of its own, for one use in an argument list.
-struct MoveText {
-  explicit MoveText(Move move) { moveToLongText(text, move); }
-  const char* c_str() const { return text; }
-  char text[LongMoveTextSize];
-};
-
-// Appends to a line of fixed size; what does not fit is dropped.
-struct LineBuilder {
-  char text[2 * MaxLineLength];
-  int used = 0;
-  void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (used >= static_cast<int>(sizeof text) - 1) return;
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text + used, sizeof text - used, format, args);
-    va_end(args);
-    if (n > 0) used = std::min(used + n, static_cast<int>(sizeof text) - 1);
-  }
-};
 
 // The game
 
 Position& position(Xboard& x) { return x.engine.game.position; }
 
-// The game from `start` with no move made; the book only from the initial position.
 void beginGame(Xboard& x, const Position& start) {
-  Game& game = x.engine.game;
-  x.start = start;
-  Position initial;
-  setStartPosition(initial);
-  x.fromStandardStart = samePosition(start, initial) && start.fiftyCounter == 0;
-  game.position = start;
-  resetGameRecord(game.record, start);
-  game.movesPlayed[0] = '\0';
-  game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart;
-  x.plies = 0;
+  beginSessionGame(x.engine, x.game, start);
   x.gameOver = false;
   x.analysisDone = false;
   x.ponderMove = 0;
 }
 
-// Makes a legal move in the game and keeps every record.
 void playInGame(Xboard& x, Move move) {
-  Game& game = x.engine.game;
-  playMove(game.position, move);
-  recordPly(game.record, game.position);
-  char text[MoveTextSize];
-  moveToText(text, MoveEntry{move, 0});
-  recordMoveText(game, text);
-  if (x.plies < MaxGamePlies) x.moves[x.plies] = move;
-  ++x.plies;
+  playSessionMove(x.engine, x.game, move);
   x.analysisDone = false;
 }
 
-// Takes `count` plies back by playing the game again from its start.
-bool takeBack(Xboard& x, int count) {
-  if (count > x.plies || x.plies > MaxGamePlies) return false;
-  const int keep = x.plies - count;
-  const Position start = x.start;
-  beginGame(x, start);
-  for (int i = 0; i < keep; ++i) playInGame(x, x.moves[i]);
-  return true;
-}
-
-// The legal move a text names in the game's position, or 0.
-Move legalMoveFor(Xboard& x, const char* text) {
-  const Position& pos = position(x);
-  const MoveEntry parsed = textToMove(text);
-  if (parsed.move == 0) return 0;
-  MoveList list;
-  const GeneratedMoves generated = generateMoves(pos, list);
-  if (generated.kingCaptureFound) return 0;
-  for (const MoveEntry* e = list; e < generated.end; ++e) {
-    if (!sameMove(e->move, parsed.move)) continue;
-    const Move move = withNamedPromotion(e->move, parsed.move);
-    Position child;
-    return tryMove(pos, move, child) ? move : 0;
-  }
-  return 0;
-}
-
-// A word that reads as a coordinate move, with or without a promotion letter.
-bool isMoveText(const std::string& command) {
-  return command.size() >= 4 && command.size() <= 5 && command[0] >= 'a' && command[0] <= 'h' &&
-         command[1] >= '1' && command[1] <= '8' && command[2] >= 'a' && command[2] <= 'h' && command[3] >= '1' &&
-         command[3] <= '8';
-}
+bool isMoveWord(const std::string& word) { return isMoveText(word.c_str(), static_cast<int>(word.size())); }
 
 // The result line when the game has ended by rule, in Play mode.
 void announceGameEnd(Xboard& x) {
@@ -193,12 +93,12 @@ void announceGameEnd(Xboard& x) {
   x.gameOver = true;
   if (x.mode != Mode::Play) return;
   switch (result) {
-    case GameResult::BlackMated: send(x, "1-0 {White mates}\n"); break;
-    case GameResult::WhiteMated: send(x, "0-1 {Black mates}\n"); break;
-    case GameResult::Stalemate: send(x, "1/2-1/2 {Stalemate}\n"); break;
-    case GameResult::Repetition: send(x, "1/2-1/2 {Draw by repetition}\n"); break;
-    case GameResult::FiftyMoves: send(x, "1/2-1/2 {Draw by fifty-move rule}\n"); break;
-    case GameResult::NoMatingMaterial: send(x, "1/2-1/2 {Insufficient material}\n"); break;
+    case GameResult::BlackMated: sendLine(x.engine, "1-0 {White mates}\n"); break;
+    case GameResult::WhiteMated: sendLine(x.engine, "0-1 {Black mates}\n"); break;
+    case GameResult::Stalemate: sendLine(x.engine, "1/2-1/2 {Stalemate}\n"); break;
+    case GameResult::Repetition: sendLine(x.engine, "1/2-1/2 {Draw by repetition}\n"); break;
+    case GameResult::FiftyMoves: sendLine(x.engine, "1/2-1/2 {Draw by fifty-move rule}\n"); break;
+    case GameResult::NoMatingMaterial: sendLine(x.engine, "1/2-1/2 {Insufficient material}\n"); break;
     case GameResult::GoesOn: break;
   }
 }
@@ -218,20 +118,20 @@ void reportIteration(void* context, int depth, int value, std::uint64_t nodes, c
   LineBuilder line;
   line.add("%d %d %d %llu", depth, xboardScore(value), elapsedCentiseconds(x), static_cast<unsigned long long>(nodes));
   for (int j = 0; j < length; ++j) line.add(" %s", MoveText(pv[j].move).c_str());
-  send(x, "%s\n", line.text);
+  sendLine(x.engine, "%s\n", line.text);
 }
 
 void answerPeriodicUpdate(Xboard& x) {
   const SearchProgress& p = x.engine.search.progress;
   if (x.activity != Activity::Analyzing) return;
-  send(x, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
+  sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
        static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
        p.moveCount, p.move ? MoveText(p.move).c_str() : "");
 }
 
 void answerHint(Xboard& x) {
   const Move hint = x.activity == Activity::Analyzing ? x.lastBest : x.ponderMove ? x.ponderMove : x.lastReply;
-  if (hint) send(x, "Hint: %s\n", MoveText(hint).c_str());
+  if (hint) sendLine(x.engine, "Hint: %s\n", MoveText(hint).c_str());
 }
 
 void answerBook(Xboard& x) {
@@ -240,9 +140,9 @@ void answerBook(Xboard& x) {
   const int count = game.useBook ? listBookReplies(x.engine.book, game.movesPlayed, replies, 32) : 0;
   LineBuilder text;
   for (int i = 0; i < count; ++i)
-    if (legalMoveFor(x, replies[i].text)) text.add(" %s %d%%\n", replies[i].text, replies[i].percent);
+    if (legalMoveFor(position(x), replies[i].text)) text.add(" %s %d%%\n", replies[i].text, replies[i].percent);
   if (text.used == 0) text.add(" no book moves\n");
-  send(x, "%s\n", text.text);
+  sendLine(x.engine, "%s\n", text.text);
 }
 
 // Commands that change nothing in the game and may be answered at once,
@@ -256,7 +156,7 @@ bool answersAtOnce(const std::string& c) {
 void answerAtOnce(Xboard& x, const Words& w) {
   const std::string& c = w.command;
   if (c == "ping") {
-    send(x, "pong %s\n", w.rest);
+    sendLine(x.engine, "pong %s\n", w.rest);
   } else if (c == "post") {
     x.post = true;
   } else if (c == "nopost") {
@@ -299,7 +199,7 @@ bool pollInput(void* context) {
       }
       const bool changesGame = c == "force" || c == "new" || c == "result" || c == "setboard" || c == "edit" ||
                                c == "undo" || c == "remove" || c == "analyze" || c == "go" || c == "playother" ||
-                               c == "white" || c == "black" || c == "usermove" || c == "exit" || isMoveText(c);
+                               c == "white" || c == "black" || c == "usermove" || c == "exit" || isMoveWord(c);
       if (changesGame) {
         x.interrupt = Interrupt::Abort;
         return true;
@@ -326,8 +226,8 @@ bool pollInput(void* context) {
       continue;
     }
     const std::string moveText = c == "usermove" ? splitCommand(w.rest).command : c;
-    if (x.activity == Activity::Pondering && isMoveText(moveText)) {
-      const Move move = legalMoveFor(x, moveText.c_str());
+    if (x.activity == Activity::Pondering && isMoveWord(moveText)) {
+      const Move move = legalMoveFor(position(x), moveText.c_str());
       if (move != 0 && move == x.expectedReply) {
         // The expected reply: the search goes on, now on the engine's own clock.
         takeLine(source, i, taken);
@@ -337,7 +237,7 @@ bool pollInput(void* context) {
         x.ponderHit = true;
         x.activity = Activity::Thinking;
         SearchLimits& limits = x.engine.search.limits;
-        const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.plies / 2) % x.movesPerControl : 0;
+        const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
         const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
         limits.turnStart = now(x);
@@ -365,7 +265,7 @@ bool pollInput(void* context) {
 // The limits of a search of the engine's own move.
 void setMoveLimits(Xboard& x) {
   SearchLimits& limits = x.engine.search.limits;
-  const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.plies / 2) % x.movesPerControl : 0;
+  const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
   const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
   limits.turnStart = x.searchStart = now(x);
@@ -382,7 +282,7 @@ void setInfiniteLimits(Xboard& x) {
 
 // The engine's move is made and announced, and the game checked for its end.
 void playEngineMove(Xboard& x, Move move) {
-  send(x, "move %s\n", MoveText(move).c_str());
+  sendLine(x.engine, "move %s\n", MoveText(move).c_str());
   playInGame(x, move);
   logPosition(x.engine.log, position(x));
   flushLog(x.engine.log);
@@ -399,7 +299,7 @@ void think(Xboard& x) {
   x.engine.search.counters.node = 0;
   setMoveLimits(x);
   Game& game = x.engine.game;
-  game.useBook = game.useBook && x.ownBook;
+  game.useBook = game.useBook && x.game.ownBook;
   const MoveEntry chosen = chooseEngineMove(x.engine);
   x.activity = Activity::Idle;
   if (x.interrupt == Interrupt::Quit) {
@@ -461,7 +361,7 @@ void analyze(Xboard& x) {
     playMove(child, chosen.move);
     MoveCounters counters = {0, 0, ClockInterval, nullptr};
     const bool mates = isCheckmate(child, counters) != GameResult::GoesOn;
-    send(x, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
+    sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
          static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
   }
   x.lastBest = chosen.move;
@@ -487,29 +387,29 @@ void setOption(Xboard& x, const char* rest) {
   const char* value = equals ? equals + 1 : "";
   Game& game = x.engine.game;
   if (name == "OwnBook") {
-    x.ownBook = std::strtol(value, nullptr, 10) != 0;
-    game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart && x.plies == 0;
+    x.game.ownBook = std::strtol(value, nullptr, 10) != 0;
+    game.useBook = x.game.ownBook && game.bookAvailable && x.game.fromStandardStart && x.game.plies == 0;
   } else if (name == "BookFile") {
     game.bookAvailable = openBook(x.engine.book, value);
-    game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart && x.plies == 0;
-    if (!game.bookAvailable) send(x, "tellusererror Cannot open the book %s\n", value);
+    game.useBook = x.game.ownBook && game.bookAvailable && x.game.fromStandardStart && x.game.plies == 0;
+    if (!game.bookAvailable) sendLine(x.engine, "tellusererror Cannot open the book %s\n", value);
   } else if (name == "Style") {
-    if (std::strcmp(value, "classic") != 0) send(x, "Error (unsupported value): option %s\n", rest);
+    if (std::strcmp(value, "classic") != 0) sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
   } else {
-    send(x, "Error (unknown option): %s\n", name.c_str());
+    sendLine(x.engine, "Error (unknown option): %s\n", name.c_str());
   }
 }
 
 void sendFeatures(Xboard& x) {
-  send(x, "feature done=0\n");
-  send(x,
-       "feature myname=\"kaisla " KAISLA_VERSION "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
+  sendLine(x.engine, "feature done=0\n");
+  sendLine(x.engine,
+           "feature myname=\"kaisla " KAISLA_VERSION "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
        "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
        "exclude=0 setscore=0 memory=0 smp=0\n");
-  send(x, "feature option=\"Style -combo *classic\"\n");
-  send(x, "feature option=\"OwnBook -check %d\"\n", x.ownBook ? 1 : 0);
-  send(x, "feature option=\"BookFile -file book.txt\"\n");
-  send(x, "feature done=1\n");
+  sendLine(x.engine, "feature option=\"Style -combo *classic\"\n");
+  sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
+  sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
+  sendLine(x.engine, "feature done=1\n");
 }
 
 // Edit mode over the line source: the engine's own edit commands.
@@ -538,7 +438,7 @@ void handleLine(Xboard& x, const Line& line) {
     ~FlushAfter() { flushLog(log); }
   } flushAfter{x.engine.log};
   if (line.cut) {
-    send(x, "Error (line too long): %.40s\n", line.text);
+    sendLine(x.engine, "Error (line too long): %.40s\n", line.text);
     return;
   }
   const Words w = splitCommand(line.text);
@@ -581,13 +481,15 @@ void handleLine(Xboard& x, const Line& line) {
     if (setUpFromFen(w.rest, pos, error)) {
       beginGame(x, pos);
     } else {
-      send(x, "tellusererror Illegal position\n");
+      sendLine(x.engine, "tellusererror Illegal position\n");
       logPrintf(x.engine.log, "Illegal position: %s\n", error.c_str());
     }
   } else if (c == "edit") {
     edit(x);
   } else if (c == "undo" || c == "remove") {
-    if (!takeBack(x, c == "undo" ? 1 : 2)) send(x, "Error (command not legal now): %s\n", c.c_str());
+    if (!takeBackPlies(x.engine, x.game, c == "undo" ? 1 : 2))
+      sendLine(x.engine, "Error (command not legal now): %s\n", c.c_str());
+    x.analysisDone = false;
     x.ponderMove = 0;
   } else if (c == "analyze") {
     x.mode = Mode::Analyze;
@@ -595,8 +497,8 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "exit") {
     if (x.mode == Mode::Analyze) x.mode = Mode::Force;
   } else if (c == "draw") {
-    if (x.mode == Mode::Play && x.plies > 0 && (x.lastScore < DrawAcceptScore || isDeadPosition(position(x))))
-      send(x, "offer draw\n");
+    if (x.mode == Mode::Play && x.game.plies > 0 && (x.lastScore < DrawAcceptScore || isDeadPosition(position(x))))
+      sendLine(x.engine, "offer draw\n");
   } else if (c == "result") {
     x.gameOver = true;
     x.ponderMove = 0;
@@ -604,12 +506,12 @@ void handleLine(Xboard& x, const Line& line) {
     setOption(x, w.rest);
   } else if (c == "memory" || c == "cores" || c == "egtpath") {
   } else if (c == "variant") {
-    if (std::strcmp(w.rest, "normal") != 0) send(x, "Error (unsupported variant): %s\n", w.rest);
-  } else if (c == "usermove" || isMoveText(c)) {
+    if (std::strcmp(w.rest, "normal") != 0) sendLine(x.engine, "Error (unsupported variant): %s\n", w.rest);
+  } else if (c == "usermove" || isMoveWord(c)) {
     const char* text = c == "usermove" ? w.rest : line.text;
-    const Move move = legalMoveFor(x, text);
+    const Move move = legalMoveFor(position(x), text);
     if (move == 0) {
-      send(x, "Illegal move: %s\n", text);
+      sendLine(x.engine, "Illegal move: %s\n", text);
       return;
     }
     if (x.ponderMove != move) x.ponderMove = 0;  // no pondering on a stale guess
@@ -617,7 +519,7 @@ void handleLine(Xboard& x, const Line& line) {
     logPosition(x.engine.log, game.position);
     if (x.mode == Mode::Play) announceGameEnd(x);
   } else {
-    send(x, "Error (unknown command): %s\n", line.text);
+    sendLine(x.engine, "Error (unknown command): %s\n", line.text);
   }
 }
 
@@ -632,13 +534,13 @@ int xboardScore(int score) {
 
 int runXboard(Engine& engine, LineSource& source) {
   Xboard x(engine, source);
+  // The game so far (moves typed before "protover") goes on, without take-back.
   Position start;
   setStartPosition(start);
-  x.start = start;
-  x.plies = 0;
-  // The game so far (moves typed before "protover") goes on.
-  x.fromStandardStart = engine.game.record.gamePly == 0 && samePosition(engine.game.position, start);
-  x.start = engine.game.position;
+  x.game.start = engine.game.position;
+  x.game.fromStandardStart = engine.game.record.gamePly == 0 && samePosition(engine.game.position, start);
+  x.game.ownBook = true;
+  x.game.plies = 0;
   const SearchReport protocolOne = engine.search.report;
   engine.search.report = {&x, reportIteration, nullptr, pollInput};
   sendFeatures(x);
