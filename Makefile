@@ -4,13 +4,16 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
 # make fuzz FUZZER=engine (the whole engine), xboard (protocol-2 command
-# lines) or fen (FEN strings): each has its seed corpus under tests/fuzz/.
+# lines), uci (UCI command lines) or fen (FEN strings): each has its seed
+# corpus under tests/fuzz/.
 FUZZER ?= engine
 FUZZ_CORPUS_engine = tests/fuzz/corpus
 FUZZ_CORPUS_xboard = tests/fuzz/corpus-xboard
+FUZZ_CORPUS_uci = tests/fuzz/corpus-uci
 FUZZ_CORPUS_fen = tests/fuzz/corpus-fen
 FUZZ_DICT_engine = -dict=tests/fuzz/engine.dict
 FUZZ_DICT_xboard = -dict=tests/fuzz/engine.dict
+FUZZ_DICT_uci = -dict=tests/fuzz/uci.dict
 JOBS ?= $(shell nproc)
 # make install / make uninstall: where to (DESTDIR, for staging, goes in front).
 PREFIX ?= /usr/local
@@ -79,7 +82,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
-.PHONY: match match2 soak sprt
+.PHONY: match match2 match-uci soak sprt
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -91,6 +94,11 @@ match:
 # scripts/openings.fen (each position with both colours), 40 moves a minute.
 match2:
 	@BUILD=$(BUILD) PROTOCOL=2 PONDER_FIRST=1 START_FEN_FILE=scripts/openings.fen scripts/match.sh 20 fairymax
+
+# 20 games against Fairy-Max with kaisla speaking UCI through the polyglot
+# adapter (xboard's -fUCI), pondering, 40 moves a minute.
+match-uci:
+	@BUILD=$(BUILD) PROTOCOL=uci PONDER_FIRST=1 START_FEN_FILE=scripts/openings.fen scripts/match.sh 20 fairymax
 
 # 100 fast games (40 moves in 20 seconds) against Fairy-Max under xboard:
 # crashes, illegal moves, time forfeits and hangs must all stay at 0.

@@ -187,4 +187,27 @@ TEST(Protocol2Process, TheEndOfInputEndsAnAnalysis) {
   EXPECT_EQ(engine.waitExit(2000), 0);
 }
 
+TEST(UciProcess, StopIsReadyAndQuitAreAnsweredWhileSearching) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.started());
+  engine.send("uci\n");
+  ASSERT_EQ(engine.waitFor("uciok", 5000), "uciok") << engine.transcript();
+  engine.send(std::string("isready\nposition fen ") + Middlegame + " moves e1c1\ngo infinite\n");
+  ASSERT_EQ(engine.waitFor("readyok", 2000), "readyok");
+  ASSERT_NE(engine.waitFor("info depth 6 ", 20000), "") << engine.transcript();
+  engine.send("isready\n");
+  EXPECT_EQ(engine.waitFor("readyok", 1000), "readyok");
+  const auto asked = Clock::now();
+  engine.send("stop\n");
+  const std::string best = engine.waitFor("bestmove ", 2000);
+  const long reaction = millisecondsSince(asked);
+  EXPECT_NE(best, "") << engine.transcript();
+  EXPECT_LT(reaction, 500) << "bestmove came " << reaction << " ms after stop";
+
+  engine.send("go infinite\n");
+  ASSERT_NE(engine.waitFor("info depth 5 ", 20000), "") << engine.transcript();
+  engine.send("quit\n");
+  EXPECT_EQ(engine.waitExit(2000), 0);
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
-// libFuzzer target: xboard protocol 2 command lines. Each input is the script
-// of a session after "protover 2" (an empty line: the GUI waits for the
-// engine), run on one engine record that starts afresh every time, with no
-// files, every search two plies deep at most, on a clock that ends every
-// timed search at its first clock poll.
+// libFuzzer targets: the command lines of the later protocols, built once as
+// xboard_fuzzer (protocol 2) and once as uci_fuzzer (KAISLA_FUZZ_UCI). Each
+// input is the script of a session after "protover 2" or "uci" (an empty
+// line: the GUI waits for the engine), run on one engine record that starts
+// afresh every time, with no files, every search two plies deep at most, on
+// a clock that ends every timed search at its first clock poll.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "driver/engine.h"
 #include "driver/linesource.h"
+#include "driver/uci.h"
 #include "driver/xboard.h"
 
 namespace {
@@ -54,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup.seedFromTime = false;
   setup.depthCap = 2;
   startEngine(*engine, setup);
+#ifdef KAISLA_FUZZ_UCI
+  if (runUci(*engine, lines) != 0) std::abort();
+#else
   if (runXboard(*engine, lines) != 0) std::abort();
+#endif
   stopEngine(*engine);
   return 0;
 }
