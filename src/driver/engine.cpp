@@ -152,7 +152,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
 
   // Step 4-8. Tables, the random seed, the search state and the game.
   buildTables();
-  engine.book = {nullptr, 1};
+  engine.book = {nullptr, 1, false, false};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   engine.search.counters.log = &engine.log;
@@ -174,6 +174,10 @@ namespace {
 
 // A later protocol from here on, its lines read while the engine thinks.
 int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted protocol) {
+  // The later protocols tell the GUI not to signal the engine; a GUI that
+  // ends it with SIGTERM (or a person with Ctrl-C) ends it.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   LineSource source;
   if (setup.lines) {
     source = *setup.lines;

@@ -19,8 +19,15 @@ void beginSessionGame(Engine& engine, SessionGame& session, const Position& star
   game.position = start;
   resetGameRecord(game.record, start);
   game.movesPlayed[0] = '\0';
-  game.useBook = session.ownBook && game.bookAvailable && session.fromStandardStart;
   session.plies = 0;
+  engine.book.namedPromotions = true;
+  updateBookUse(engine, session);
+}
+
+void updateBookUse(Engine& engine, const SessionGame& session) {
+  Game& game = engine.game;
+  // A Polyglot book knows positions wherever they come from.
+  game.useBook = session.ownBook && game.bookAvailable && (session.fromStandardStart || engine.book.polyglot);
 }
 
 void playSessionMove(Engine& engine, SessionGame& session, Move move) {
@@ -80,9 +87,10 @@ void sendLine(Engine& engine, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  printOut(engine.console, "%s", text);
+  // The log first: a GUI that has the line may end the engine at once.
   logWrite(engine.log, text);
   flushLog(engine.log);
+  printOut(engine.console, "%s", text);
 }
 
 namespace {

@@ -23,6 +23,10 @@ struct SessionGame {
 // initial position (and when the GUI wants it).
 void beginSessionGame(Engine& engine, SessionGame& session, const Position& start);
 
+// Whether the book is to be used: the GUI wants it, it is open, and it knows
+// the game (a text book only games from the initial position).
+void updateBookUse(Engine& engine, const SessionGame& session);
+
 // Makes a legal move in the game and keeps every record of it.
 void playSessionMove(Engine& engine, SessionGame& session, Move move);
 
@@ -50,7 +54,8 @@ struct LineBuilder {
   void add(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
-// A line to the GUI, and into the log (flushed: the GUI may kill the engine).
+// A line to the GUI, written into the log (and flushed) before it goes out:
+// the GUI may end the engine as soon as it has read it.
 void sendLine(Engine& engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Times from the GUI in milliseconds, held within a range that no clock

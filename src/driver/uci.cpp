@@ -387,10 +387,10 @@ void setOption(Uci& u, const char* rest) {
       return;
     }
     u.game.ownBook = truthy;
-    game.useBook = truthy && game.bookAvailable && u.game.fromStandardStart && u.game.plies == 0;
+    updateBookUse(u.engine, u.game);
   } else if (lower == "bookfile") {
     game.bookAvailable = openBook(u.engine.book, v.c_str());
-    game.useBook = u.game.ownBook && game.bookAvailable && u.game.fromStandardStart && u.game.plies == 0;
+    updateBookUse(u.engine, u.game);
     if (!game.bookAvailable) sendLine(u.engine, "info string cannot open the book %s\n", v.c_str());
   } else if (lower == "style") {
     if (v != "classic") sendLine(u.engine, "info string Style has no value %s\n", v.c_str());

@@ -137,7 +137,7 @@ void answerHint(Xboard& x) {
 void answerBook(Xboard& x) {
   Game& game = x.engine.game;
   BookReply replies[32];
-  const int count = game.useBook ? listBookReplies(x.engine.book, game.movesPlayed, replies, 32) : 0;
+  const int count = game.useBook ? listBookReplies(x.engine.book, game, replies, 32) : 0;
   LineBuilder text;
   for (int i = 0; i < count; ++i)
     if (legalMoveFor(position(x), replies[i].text)) text.add(" %s %d%%\n", replies[i].text, replies[i].percent);
@@ -329,6 +329,9 @@ void ponder(Xboard& x) {
   x.ponderHit = false;
   x.engine.search.counters.node = 0;
   setInfiniteLimits(x);
+  // The thinking lines while pondering leave out the move pondered on: the
+  // protocol wants it announced first.
+  if (x.post) sendLine(x.engine, "Hint: %s\n", MoveText(expected).c_str());
   const MoveEntry chosen = searchEngineMove(x.engine, child, record);
   x.activity = Activity::Idle;
   if (x.interrupt == Interrupt::Quit) x.quit = true;
@@ -388,10 +391,10 @@ void setOption(Xboard& x, const char* rest) {
   Game& game = x.engine.game;
   if (name == "OwnBook") {
     x.game.ownBook = std::strtol(value, nullptr, 10) != 0;
-    game.useBook = x.game.ownBook && game.bookAvailable && x.game.fromStandardStart && x.game.plies == 0;
+    updateBookUse(x.engine, x.game);
   } else if (name == "BookFile") {
     game.bookAvailable = openBook(x.engine.book, value);
-    game.useBook = x.game.ownBook && game.bookAvailable && x.game.fromStandardStart && x.game.plies == 0;
+    updateBookUse(x.engine, x.game);
     if (!game.bookAvailable) sendLine(x.engine, "tellusererror Cannot open the book %s\n", value);
   } else if (name == "Style") {
     if (std::strcmp(value, "classic") != 0) sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
@@ -481,7 +484,9 @@ void handleLine(Xboard& x, const Line& line) {
     if (setUpFromFen(w.rest, pos, error)) {
       beginGame(x, pos);
     } else {
-      sendLine(x.engine, "tellusererror Illegal position\n");
+      // The FEN goes with the message: a GUI that stops an analysis by setting
+      // up an empty board (PyChess) knows its own idiom by it and hides it.
+      sendLine(x.engine, "tellusererror Illegal position: %s\n", w.rest);
       logPrintf(x.engine.log, "Illegal position: %s\n", error.c_str());
     }
   } else if (c == "edit") {

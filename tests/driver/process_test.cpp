@@ -61,6 +61,8 @@ class EngineProcess {
 
   bool started() const { return pid_ > 0; }
 
+  void signal(int number) { kill(pid_, number); }
+
   void closeInput() {
     close(toEngine_);
     toEngine_ = -1;
@@ -91,18 +93,20 @@ class EngineProcess {
     }
   }
 
-  // Waits for the process to end within `limitMs`; its exit status, or -1.
+  // Waits for the process to end within `limitMs`: its exit status, minus the
+  // signal that ended it, or StillRunning.
+  static constexpr int StillRunning = -1000;
   int waitExit(int limitMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     int status = 0;
     while (Clock::now() < deadline) {
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : StillRunning;
       }
       usleep(2000);
     }
-    return -1;
+    return StillRunning;
   }
 
   std::string log() const {
@@ -174,6 +178,21 @@ TEST(Protocol2Process, NewWhileThinkingDropsTheStaleMove) {
   EXPECT_NE(reply, "") << engine.transcript();
   engine.send("quit\n");
   EXPECT_EQ(engine.waitExit(2000), 0);
+}
+
+// Protocol 1 ignores the signals xboard sends with every move; the later
+// protocols tell the GUI not to send any, and a GUI that ends the engine with
+// SIGTERM (PyChess does) ends it.
+TEST(Protocol2Process, SigtermEndsTheEngine) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.started());
+  engine.send("xboard\nprotover 2\n");
+  ASSERT_NE(engine.waitFor("feature done=1", 5000), "");
+  engine.send("ping 1\n");
+  ASSERT_EQ(engine.waitFor("pong 1", 2000), "pong 1");
+  engine.signal(SIGTERM);
+  EXPECT_EQ(engine.waitExit(2000), -SIGTERM);
+  EXPECT_NE(engine.log().find("ping 1\npong 1\n"), std::string::npos) << "the log up to then is on disk";
 }
 
 // A GUI that goes away without "quit" closes the engine's input: an analysis
