@@ -3,6 +3,8 @@
 // of each in the book's choice. Exit status 0 when the book knows the
 // position, 1 when it does not, 2 when the book or the FEN cannot be read.
 
+#include "driver/polyglot.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include "board/zobrist.h"
 #include "driver/fen.h"
 #include "driver/notation.h"
-#include "driver/polyglot.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

@@ -79,7 +79,8 @@ void readerTake(void* context, int index, Line& line) {
   std::lock_guard<std::mutex> lock(reader.mutex);
   line = reader.ring[(reader.first + index) % InputReader::Capacity];
   for (int i = index; i > 0; --i)
-    reader.ring[(reader.first + i) % InputReader::Capacity] = reader.ring[(reader.first + i - 1) % InputReader::Capacity];
+    reader.ring[(reader.first + i) % InputReader::Capacity] =
+        reader.ring[(reader.first + i - 1) % InputReader::Capacity];
   reader.first = (reader.first + 1) % InputReader::Capacity;
   --reader.count;
   reader.changed.notify_all();
@@ -88,12 +89,11 @@ void readerTake(void* context, int index, Line& line) {
 // The script: lines of the batches that have arrived and not been taken.
 int scriptVisibleEnd(const ScriptSource& script) {
   return script.batch < static_cast<int>(script.batchEnd.size()) ? script.batchEnd[script.batch]
-                                                                  : static_cast<int>(script.lines.size());
+                                                                 : static_cast<int>(script.lines.size());
 }
 
 void skipTaken(ScriptSource& script) {
-  while (script.nextIndex < static_cast<int>(script.lines.size()) && script.taken[script.nextIndex])
-    ++script.nextIndex;
+  while (script.nextIndex < static_cast<int>(script.lines.size()) && script.taken[script.nextIndex]) ++script.nextIndex;
 }
 
 bool scriptNext(void* context, Line& line) {
@@ -131,8 +131,6 @@ void scriptIdle(void* context) {
 }
 
 void readerIdle(void*) {}
-
-
 
 const Line& scriptAt(void* context, int index) {
   ScriptSource& script = *static_cast<ScriptSource*>(context);

@@ -25,12 +25,12 @@ struct Line {
 
 struct LineSource {
   void* context;
-  bool (*next)(void* context, Line& line);               // waits; false at the end of input
-  int (*waiting)(void* context);                         // lines arrived and not yet taken
-  const Line& (*at)(void* context, int index);           // one of them, 0 the oldest
-  void (*take)(void* context, int index, Line& line);    // takes one of them out of turn
-  void (*idle)(void* context);  // a search that only the GUI can end has nothing to read
-  bool (*ended)(void* context);  // nothing waits and nothing more will come: the input is closed
+  bool (*next)(void* context, Line& line);             // waits; false at the end of input
+  int (*waiting)(void* context);                       // lines arrived and not yet taken
+  const Line& (*at)(void* context, int index);         // one of them, 0 the oldest
+  void (*take)(void* context, int index, Line& line);  // takes one of them out of turn
+  void (*idle)(void* context);                         // a search that only the GUI can end has nothing to read
+  bool (*ended)(void* context);                        // nothing waits and nothing more will come: the input is closed
 };
 
 inline bool nextLine(LineSource& source, Line& line) { return source.next(source.context, line); }

@@ -104,6 +104,8 @@ long clampMillis(double millis) {
   return static_cast<long>(std::clamp(millis, -MaxMillis, MaxMillis));
 }
 
-long millisFrom(const char* text, double millisPerUnit) { return clampMillis(std::strtod(text, nullptr) * millisPerUnit); }
+long millisFrom(const char* text, double millisPerUnit) {
+  return clampMillis(std::strtod(text, nullptr) * millisPerUnit);
+}
 
 int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }

@@ -39,7 +39,7 @@ struct Uci {
 
   Go go;
   Activity activity = Activity::Idle;
-  bool stopped = false;      // "stop" (or a command that ends the search) came
+  bool stopped = false;  // "stop" (or a command that ends the search) came
   bool ponderHit = false;
   long searchStart = 0;
   std::uint64_t nodeLimit = 0;

@@ -11,8 +11,8 @@
 
 #include "driver/display.h"
 #include "driver/fen.h"
-#include "driver/session.h"
 #include "driver/notation.h"
+#include "driver/session.h"
 #include "driver/setup.h"
 #include "driver/timeplan.h"
 #include "eval/evaluate.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int XboardMate = 100000;    // thinking output: mate in N is XboardMate + N
+constexpr int XboardMate = 100000;     // thinking output: mate in N is XboardMate + N
 constexpr int DrawAcceptScore = -150;  // a draw is welcome when the engine's last score is below this
 
 enum class Mode { Force, Play, Analyze };
@@ -49,14 +49,14 @@ struct Xboard {
 
   // The game: where it began and the moves since, for take-back.
   SessionGame game;
-  bool gameOver = false;       // ended by rule, or "result": no moves of the engine's own
-  bool analysisDone = false;   // the analysis of this position ended by itself
+  bool gameOver = false;      // ended by rule, or "result": no moves of the engine's own
+  bool analysisDone = false;  // the analysis of this position ended by itself
 
   // The running search.
   Activity activity = Activity::Idle;
   Interrupt interrupt = Interrupt::None;
-  long searchStart = 0;   // clock reading when the search began
-  Move ponderMove = 0;    // the reply the engine expects, to ponder on
+  long searchStart = 0;    // clock reading when the search began
+  Move ponderMove = 0;     // the reply the engine expects, to ponder on
   Move expectedReply = 0;  // the reply the running ponder search assumes
   bool ponderHit = false;
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
@@ -125,8 +125,8 @@ void answerPeriodicUpdate(Xboard& x) {
   const SearchProgress& p = x.engine.search.progress;
   if (x.activity != Activity::Analyzing) return;
   sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
-       static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
-       p.moveCount, p.move ? MoveText(p.move).c_str() : "");
+           static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
+           p.moveCount, p.move ? MoveText(p.move).c_str() : "");
 }
 
 void answerHint(Xboard& x) {
@@ -167,7 +167,7 @@ void answerAtOnce(Xboard& x, const Words& w) {
     x.opponentTimeMs = millisFrom(w.rest, 10);
   } else if (c == "hard" || c == "easy") {
     x.ponder = c == "hard";
-  } else if (c == "." ) {
+  } else if (c == ".") {
     answerPeriodicUpdate(x);
   } else if (c == "hint") {
     answerHint(x);
@@ -365,7 +365,7 @@ void analyze(Xboard& x) {
     MoveCounters counters = {0, 0, ClockInterval, nullptr};
     const bool mates = isCheckmate(child, counters) != GameResult::GoesOn;
     sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
-         static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
+             static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
   }
   x.lastBest = chosen.move;
 }
@@ -379,7 +379,8 @@ void parseLevel(Xboard& x, const char* rest) {
   if (end == rest || std::sscanf(end, "%63s %63s", base, increment) < 1) return;
   x.movesPerControl = static_cast<int>(std::clamp(moves, 0L, 10000L));
   const char* colon = std::strchr(base, ':');
-  x.timeLeftMs = x.opponentTimeMs = clampMillis(std::strtod(base, nullptr) * 60000 + (colon ? std::strtod(colon + 1, nullptr) * 1000 : 0));
+  x.timeLeftMs = x.opponentTimeMs =
+      clampMillis(std::strtod(base, nullptr) * 60000 + (colon ? std::strtod(colon + 1, nullptr) * 1000 : 0));
   x.incrementMs = millisFrom(increment, 1000);
   x.moveTimeMs = 0;
 }
@@ -406,9 +407,10 @@ void setOption(Xboard& x, const char* rest) {
 void sendFeatures(Xboard& x) {
   sendLine(x.engine, "feature done=0\n");
   sendLine(x.engine,
-           "feature myname=\"kaisla " KAISLA_VERSION "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
-       "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
-       "exclude=0 setscore=0 memory=0 smp=0\n");
+           "feature myname=\"kaisla " KAISLA_VERSION
+           "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
+           "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
+           "exclude=0 setscore=0 memory=0 smp=0\n");
   sendLine(x.engine, "feature option=\"Style -combo *classic\"\n");
   sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
   sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
@@ -477,7 +479,8 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "st") {
     x.moveTimeMs = millisFrom(w.rest, 1000);
   } else if (c == "sd") {
-    x.depthLimit = static_cast<int>(std::max(1L, std::min(static_cast<long>(MaxDepth), std::strtol(w.rest, nullptr, 10))));
+    x.depthLimit =
+        static_cast<int>(std::max(1L, std::min(static_cast<long>(MaxDepth), std::strtol(w.rest, nullptr, 10))));
   } else if (c == "setboard") {
     Position pos;
     std::string error;

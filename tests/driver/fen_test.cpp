@@ -48,10 +48,10 @@ TEST(SetUpFromFen, DropsRightsAndEnPassantSquaresThatCannotBe) {
   };
   const Case cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", WhiteShort | WhiteLong | BlackShort | BlackLong, 0},
-      {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", WhiteShort | BlackLong, 0},  // rooks gone
+      {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", WhiteShort | BlackLong, 0},    // rooks gone
       {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", BlackShort | BlackLong, 0},  // the white king moved
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, D6},
-      {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", 0, 0},  // no pawn stepped over d6
+      {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", 0, 0},   // no pawn stepped over d6
       {"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", 0, 0},  // the wrong side to move
   };
   for (const Case& c : cases) {

@@ -28,8 +28,8 @@ TEST(InputReader, ReadsLinesAndStopsAfterQuit) {
   const std::vector<std::string> lines = readAll(readerSource(reader));
   stopReader(reader);
   std::fclose(file);
-  EXPECT_EQ(lines, (std::vector<std::string>{"new", "usermove e2e4", std::string(MaxLineLength, 'x') + " [cut]", "",
-                                             "quit"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"new", "usermove e2e4", std::string(MaxLineLength, 'x') + " [cut]", "", "quit"}));
 }
 
 TEST(InputReader, LinesCanBeTakenOutOfTurn) {

@@ -38,10 +38,10 @@ const Row TinyBook[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "d2d4", 1},
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", 0},   // never played
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "0000", 50},  // the empty move, ignored
-    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1", 1},                      // short castling
-    {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8a8", 1},                      // long castling
-    {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 1},                           // an under-promotion
-    {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1e3", 1},                             // no legal move
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1", 1},                       // short castling
+    {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8a8", 1},                       // long castling
+    {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 1},                            // an under-promotion
+    {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1e3", 1},                              // no legal move
 };
 
 class PolyglotBook : public testing::Test {

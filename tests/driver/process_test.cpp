@@ -3,12 +3,11 @@
 // answers them in time.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,7 +67,9 @@ class EngineProcess {
     toEngine_ = -1;
   }
 
-  void send(const std::string& text) { EXPECT_EQ(write(toEngine_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void send(const std::string& text) {
+    EXPECT_EQ(write(toEngine_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
 
   // The next line that starts with `prefix`, within `limitMs`; empty if none came.
   std::string waitFor(const std::string& prefix, int limitMs) {
@@ -82,7 +83,8 @@ class EngineProcess {
         if (line.rfind(prefix, 0) == 0) return line;
         continue;
       }
-      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      const int left =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
       if (left <= 0) return "";
       pollfd p = {fromEngine_, POLLIN, 0};
       if (poll(&p, 1, left) <= 0) continue;
@@ -136,7 +138,8 @@ TEST(Protocol2Process, MoveNowPingAndQuitAreAnsweredWhileThinking) {
   ASSERT_TRUE(engine.started());
   engine.send("xboard\nprotover 2\n");
   ASSERT_NE(engine.waitFor("feature done=1", 5000), "") << engine.transcript();
-  engine.send(std::string("new\nforce\nsetboard ") + Middlegame + "\nlevel 0 60 0\ntime 600000\notim 600000\npost\ngo\n");
+  engine.send(std::string("new\nforce\nsetboard ") + Middlegame +
+              "\nlevel 0 60 0\ntime 600000\notim 600000\npost\ngo\n");
   ASSERT_NE(engine.waitFor("6 ", 20000), "") << "thinking\n" << engine.transcript();
 
   // Move now: the move comes at once, and the ping after it.
