@@ -107,10 +107,13 @@ MoveEntry chooseEngineMove(Engine& engine) {
     fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
     if (fromBook) chosen = reply;
   }
-  if (!fromBook) chosen = searchEngineMove(engine, game.position, game.record);
+  // The search works on a copy: the game's position stays the game's while
+  // the front end reads it during the search.
+  Position root = game.position;
+  if (!fromBook) chosen = searchEngineMove(engine, root, game.record);
   if (movePiece(chosen.move) == 0) {
     game.useBook = false;
-    chosen = searchEngineMove(engine, game.position, game.record);
+    chosen = searchEngineMove(engine, root, game.record);
   }
   return chosen;
 }

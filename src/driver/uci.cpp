@@ -38,6 +38,7 @@ struct Uci {
   SessionGame game;
 
   Go go;
+  int side = White;  // to move in the position searched
   Activity activity = Activity::Idle;
   bool stopped = false;  // "stop" (or a command that ends the search) came
   bool ponderHit = false;
@@ -131,7 +132,7 @@ void sendBestMove(Uci& u, Move best) {
 // The clock of the side to move, as the search counts it.
 void setTimedLimits(Uci& u) {
   const Go& go = u.go;
-  const int side = u.engine.game.position.sideToMove == Black ? Black : White;
+  const int side = u.side;
   SearchLimits& limits = u.engine.search.limits;
   limits.infinite = false;
   limits.turnStart = now(u);
@@ -339,6 +340,7 @@ void search(Uci& u) {
   limits.clockMargin = 0;
   limits.maxDepth = std::min(u.go.depth > 0 ? u.go.depth : MaxDepth, engine.depthCap);
   u.searchStart = now(u);
+  u.side = engine.game.position.sideToMove == Black ? Black : White;
   const bool endless = u.go.infinite || u.go.ponder;
   u.activity = u.go.ponder ? Activity::Pondering : Activity::Searching;
   if (endless) {
