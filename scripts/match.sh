@@ -25,6 +25,8 @@
 #   BUILD         build folder for the default engine (default: build)
 #   TC, MPS       time control, as xboard's -tc (minutes[:seconds]) and -mps
 #                 (moves per control); default 1 and 40: 40 moves in 1 minute
+#   INC           seconds added after each move (xboard's -inc, e.g. 0.01); with
+#                 it the clock is incremental and MPS does not count
 #   PONDER_FIRST  1: kaisla ponders (xboard's -ponder sends "hard" to both
 #                 engines; the opponent then gets "easy" through its computer
 #                 string, xboard's -firstComputerString/-secondComputerString).
@@ -70,6 +72,7 @@ opponent=${2:-fairymax}
 BUILD=${BUILD:-build}
 TC=${TC:-1}
 MPS=${MPS:-40}
+INC=${INC:-}
 PROTOCOL=${PROTOCOL:-1}
 PONDER_FIRST=${PONDER_FIRST:-0}
 CONCURRENCY=${CONCURRENCY:-1}
@@ -87,6 +90,7 @@ die() { echo "match: $*" >&2; exit 2; }
 [[ $games =~ ^[1-9][0-9]*$ ]] || die "GAMES must be a positive number, not '$games'"
 [[ $MPS =~ ^[0-9]+$ ]] || die "MPS must be a number, not '$MPS'"
 [[ $TC =~ ^[0-9]+(:[0-5][0-9])?$ ]] || die "TC must be minutes[:seconds], not '$TC'"
+[[ -z $INC || $INC =~ ^[0-9]+(\.[0-9]+)?$ ]] || die "INC must be seconds, not '$INC'"
 [[ $PONDER_FIRST == [01] ]] || die "PONDER_FIRST must be 0 or 1, not '$PONDER_FIRST'"
 [[ $CONCURRENCY =~ ^[1-9][0-9]*$ ]] || die "CONCURRENCY must be a positive number, not '$CONCURRENCY'"
 valid_protocol() { [[ $2 == 1 || $2 == 2 || $2 == uci ]] || die "$1 must be 1, 2 or uci, not '$2'"; }
@@ -303,6 +307,7 @@ play_game() {
         white=("${opponent_options[@]}") black=("${kaisla_options[@]}")
     fi
     ((PONDER_FIRST)) && extra+=(-ponder) || extra+=(-xponder)
+    [[ -n $INC ]] && extra+=(-inc "$INC")
     local position=0
     if ((positions > 0)); then
         position=$((((i - 1) / 2) % positions + 1))

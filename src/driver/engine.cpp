@@ -12,6 +12,7 @@
 #include "driver/display.h"
 #include "driver/interpreter.h"
 #include "driver/notation.h"
+#include "driver/uci.h"
 #include "driver/xboard.h"
 #include "search/history.h"
 #include "search/root.h"
@@ -107,10 +108,13 @@ MoveEntry chooseEngineMove(Engine& engine) {
     fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
     if (fromBook) chosen = reply;
   }
-  if (!fromBook) chosen = searchEngineMove(engine, game.position, game.record);
+  // The search works on a copy: the game's position stays the game's while
+  // the front end reads it during the search.
+  Position root = game.position;
+  if (!fromBook) chosen = searchEngineMove(engine, root, game.record);
   if (movePiece(chosen.move) == 0) {
     game.useBook = false;
-    chosen = searchEngineMove(engine, game.position, game.record);
+    chosen = searchEngineMove(engine, root, game.record);
   }
   return chosen;
 }
@@ -140,6 +144,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   std::signal(SIGTERM, SIG_IGN);
   engine.console = {setup.input, setup.output, 0};
   engine.clock = setup.clock;
+  engine.depthCap = setup.depthCap;
 
   // Step 2-3. Settings and the log.
   resetGameSettings(engine.game);
@@ -151,7 +156,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
 
   // Step 4-8. Tables, the random seed, the search state and the game.
   buildTables();
-  engine.book = {nullptr, 1};
+  engine.book = {nullptr, 1, false, false};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   engine.hashMegabytes = setup.hashMegabytes;
@@ -176,6 +181,10 @@ namespace {
 
 // A later protocol from here on, its lines read while the engine thinks.
 int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted protocol) {
+  // The later protocols tell the GUI not to signal the engine; a GUI that
+  // ends it with SIGTERM (or a person with Ctrl-C) ends it.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   LineSource source;
   if (setup.lines) {
     source = *setup.lines;
@@ -183,7 +192,7 @@ int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted proto
     startReader(engine.reader, engine.console.input);
     source = readerSource(engine.reader);
   }
-  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : 0;
+  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : runUci(engine, source);
   if (!setup.lines) stopReader(engine.reader);
   return status;
 }

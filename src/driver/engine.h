@@ -28,6 +28,7 @@ struct Engine {
   StrongSearch strong;  // the strong style's table and threads, set up when first chosen
   int hashMegabytes;    // the strong style's table size
   int threads;          // the strong style's search threads
+  int depthCap;        // from the setup
 };
 
 // What a run is given; the defaults are the program's own.
@@ -45,6 +46,9 @@ struct EngineSetup {
   SearchStyle style = SearchStyle::Classic;
   int hashMegabytes = DefaultHashMegabytes;
   int threads = 1;
+  // The deepest iteration any search of the later protocols may start
+  // (fuzzing keeps every search small with it).
+  int depthCap = MaxDepth;
 };
 
 // Runs the engine until "quit" or the end of input; returns the exit status

@@ -54,6 +54,12 @@ bool readerNext(void* context, Line& line) {
   return true;
 }
 
+bool readerEnded(void* context) {
+  InputReader& reader = *static_cast<InputReader*>(context);
+  std::lock_guard<std::mutex> lock(reader.mutex);
+  return reader.ended && reader.count == 0;
+}
+
 int readerWaiting(void* context) {
   InputReader& reader = *static_cast<InputReader*>(context);
   std::lock_guard<std::mutex> lock(reader.mutex);
@@ -73,7 +79,8 @@ void readerTake(void* context, int index, Line& line) {
   std::lock_guard<std::mutex> lock(reader.mutex);
   line = reader.ring[(reader.first + index) % InputReader::Capacity];
   for (int i = index; i > 0; --i)
-    reader.ring[(reader.first + i) % InputReader::Capacity] = reader.ring[(reader.first + i - 1) % InputReader::Capacity];
+    reader.ring[(reader.first + i) % InputReader::Capacity] =
+        reader.ring[(reader.first + i - 1) % InputReader::Capacity];
   reader.first = (reader.first + 1) % InputReader::Capacity;
   --reader.count;
   reader.changed.notify_all();
@@ -82,12 +89,11 @@ void readerTake(void* context, int index, Line& line) {
 // The script: lines of the batches that have arrived and not been taken.
 int scriptVisibleEnd(const ScriptSource& script) {
   return script.batch < static_cast<int>(script.batchEnd.size()) ? script.batchEnd[script.batch]
-                                                                  : static_cast<int>(script.lines.size());
+                                                                 : static_cast<int>(script.lines.size());
 }
 
 void skipTaken(ScriptSource& script) {
-  while (script.nextIndex < static_cast<int>(script.lines.size()) && script.taken[script.nextIndex])
-    ++script.nextIndex;
+  while (script.nextIndex < static_cast<int>(script.lines.size()) && script.taken[script.nextIndex]) ++script.nextIndex;
 }
 
 bool scriptNext(void* context, Line& line) {
@@ -119,20 +125,12 @@ int scriptWaiting(void* context) {
 void scriptIdle(void* context) {
   ScriptSource& script = *static_cast<ScriptSource*>(context);
   if (scriptVisibleEnd(script) >= static_cast<int>(script.lines.size())) return;
-  if (++script.idleAsks < ScriptSource::RevealAfter) return;
+  if (++script.idleAsks < script.revealAfter) return;
   ++script.batch;
   script.idleAsks = 0;
 }
 
 void readerIdle(void*) {}
-
-bool fileNext(void* context, Line& line) { return readOneLine(*static_cast<std::FILE**>(context), line); }
-int fileWaiting(void*) { return 0; }
-const Line& fileAt(void*, int) {
-  static const Line none = {};
-  return none;
-}
-void fileTake(void*, int, Line&) {}
 
 const Line& scriptAt(void* context, int index) {
   ScriptSource& script = *static_cast<ScriptSource*>(context);
@@ -146,6 +144,31 @@ void scriptTake(void* context, int index, Line& line) {
   script.taken[i] = true;
   skipTaken(script);
 }
+
+bool scriptEnded(void* context) {
+  ScriptSource& script = *static_cast<ScriptSource*>(context);
+  skipTaken(script);
+  return script.nextIndex >= static_cast<int>(script.lines.size());
+}
+
+// The file script loads the rest of its stream at the first call.
+ScriptSource& loaded(void* context) {
+  FileScript& source = *static_cast<FileScript*>(context);
+  if (!source.loaded) {
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, source.file)) > 0;) text.append(buffer, got);
+    loadScript(source.script, text);
+    source.loaded = true;
+  }
+  return source.script;
+}
+bool fileNext(void* context, Line& line) { return scriptNext(&loaded(context), line); }
+int fileWaiting(void* context) { return scriptWaiting(&loaded(context)); }
+const Line& fileAt(void* context, int index) { return scriptAt(&loaded(context), index); }
+void fileTake(void* context, int index, Line& line) { scriptTake(&loaded(context), index, line); }
+void fileIdle(void* context) { scriptIdle(&loaded(context)); }
+bool fileEnded(void* context) { return scriptEnded(&loaded(context)); }
 
 }  // namespace
 
@@ -161,11 +184,13 @@ void stopReader(InputReader& reader) {
 }
 
 LineSource readerSource(InputReader& reader) {
-  return {&reader, readerNext, readerWaiting, readerAt, readerTake, readerIdle};
+  return {&reader, readerNext, readerWaiting, readerAt, readerTake, readerIdle, readerEnded};
 }
 
 void loadScript(ScriptSource& script, const std::string& text) {
+  const int revealAfter = script.revealAfter;
   script = ScriptSource{};
+  script.revealAfter = revealAfter;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -186,10 +211,12 @@ void loadScript(ScriptSource& script, const std::string& text) {
   script.taken.assign(script.lines.size(), false);
 }
 
-LineSource fileLines(std::FILE*& file) { return {&file, fileNext, fileWaiting, fileAt, fileTake, readerIdle}; }
+LineSource fileScriptSource(FileScript& source) {
+  return {&source, fileNext, fileWaiting, fileAt, fileTake, fileIdle, fileEnded};
+}
 
 LineSource scriptSource(ScriptSource& script) {
-  return {&script, scriptNext, scriptWaiting, scriptAt, scriptTake, scriptIdle};
+  return {&script, scriptNext, scriptWaiting, scriptAt, scriptTake, scriptIdle, scriptEnded};
 }
 
 Words splitCommand(const char* text) {

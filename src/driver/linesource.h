@@ -25,11 +25,12 @@ struct Line {
 
 struct LineSource {
   void* context;
-  bool (*next)(void* context, Line& line);               // waits; false at the end of input
-  int (*waiting)(void* context);                         // lines arrived and not yet taken
-  const Line& (*at)(void* context, int index);           // one of them, 0 the oldest
-  void (*take)(void* context, int index, Line& line);    // takes one of them out of turn
-  void (*idle)(void* context);  // a search that only the GUI can end has nothing to read
+  bool (*next)(void* context, Line& line);             // waits; false at the end of input
+  int (*waiting)(void* context);                       // lines arrived and not yet taken
+  const Line& (*at)(void* context, int index);         // one of them, 0 the oldest
+  void (*take)(void* context, int index, Line& line);  // takes one of them out of turn
+  void (*idle)(void* context);                         // a search that only the GUI can end has nothing to read
+  bool (*ended)(void* context);                        // nothing waits and nothing more will come: the input is closed
 };
 
 inline bool nextLine(LineSource& source, Line& line) { return source.next(source.context, line); }
@@ -37,6 +38,7 @@ inline int waitingLines(LineSource& source) { return source.waiting(source.conte
 inline const Line& waitingLine(LineSource& source, int index) { return source.at(source.context, index); }
 inline void takeLine(LineSource& source, int index, Line& line) { source.take(source.context, index, line); }
 inline void idleLines(LineSource& source) { source.idle(source.context); }
+inline bool inputEnded(LineSource& source) { return source.ended(source.context); }
 
 // Reads `file` on a thread of its own into a ring of lines; the reading
 // stops after a line "quit" or at the end of the file. Nothing is
@@ -62,9 +64,9 @@ LineSource readerSource(InputReader& reader);
 // thinks, only the rest of the batch it last read from has arrived (as if
 // the GUI waited for the engine's answer before sending the next batch).
 // A search that runs on without end (analysis, pondering) sees the next
-// batch once it has been idle `RevealAfter` times with nothing to read.
+// batch once it has been idle `revealAfter` times with nothing to read.
 struct ScriptSource {
-  static constexpr int RevealAfter = 100;
+  int revealAfter = 100;  // idle calls before the next batch arrives
 
   std::vector<Line> lines;
   std::vector<int> batchEnd;  // one past the last line of each batch
@@ -77,9 +79,14 @@ struct ScriptSource {
 void loadScript(ScriptSource& script, const std::string& text);
 LineSource scriptSource(ScriptSource& script);
 
-// A stream read a line at a time on the engine's own thread: a search never
-// sees a line before it ends. For fuzzing, where runs must repeat exactly.
-LineSource fileLines(std::FILE*& file);
+// The rest of a stream as a script, read at the first use, on the engine's
+// own thread: for fuzzing the whole engine, where runs must repeat exactly.
+struct FileScript {
+  std::FILE* file = nullptr;
+  bool loaded = false;
+  ScriptSource script;
+};
+LineSource fileScriptSource(FileScript& source);
 
 // The line split at its first blank: the command word and the rest, with
 // the blanks between them skipped.

@@ -20,5 +20,5 @@ struct TimePlan {
 // leaves tens of milliseconds a move.
 TimePlan planMoveTime(const ClockState& clock);
 
-constexpr long MoveOverheadMs = 30;   // from the engine's last word to the GUI's clock stopping
-constexpr int GameLengthGuess = 30;   // moves still to play when the control lasts the whole game
+constexpr long MoveOverheadMs = 30;  // from the engine's last word to the GUI's clock stopping
+constexpr int GameLengthGuess = 30;  // moves still to play when the control lasts the whole game

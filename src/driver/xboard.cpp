@@ -1,6 +1,7 @@
 #include "driver/xboard.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "driver/display.h"
 #include "driver/fen.h"
 #include "driver/notation.h"
+#include "driver/session.h"
 #include "driver/setup.h"
 #include "driver/timeplan.h"
 #include "eval/evaluate.h"
@@ -20,8 +22,7 @@
 
 namespace {
 
-constexpr int MaxGamePlies = 2048;    // moves kept for take-back
-constexpr int XboardMate = 100000;    // thinking output: mate in N is XboardMate + N
+constexpr int XboardMate = 100000;     // thinking output: mate in N is XboardMate + N
 constexpr int DrawAcceptScore = -150;  // a draw is welcome when the engine's last score is below this
 
 enum class Mode { Force, Play, Analyze };
@@ -39,7 +40,6 @@ struct Xboard {
   int engineSide = Black;  // the side the engine plays in Play mode
   bool post = false;       // thinking output
   bool ponder = false;     // think on the opponent's time
-  bool ownBook = true;     // the option "OwnBook"
   int depthLimit = 0;      // "sd", 0 for none
   long moveTimeMs = 0;     // "st", 0 for none
   int movesPerControl = 0;
@@ -48,18 +48,15 @@ struct Xboard {
   long opponentTimeMs = 300000;
 
   // The game: where it began and the moves since, for take-back.
-  Position start;
-  bool fromStandardStart = true;  // the book knows only games from the initial position
-  Move moves[MaxGamePlies];
-  int plies = 0;
-  bool gameOver = false;       // ended by rule, or "result": no moves of the engine's own
-  bool analysisDone = false;   // the analysis of this position ended by itself
+  SessionGame game;
+  bool gameOver = false;      // ended by rule, or "result": no moves of the engine's own
+  bool analysisDone = false;  // the analysis of this position ended by itself
 
   // The running search.
   Activity activity = Activity::Idle;
   Interrupt interrupt = Interrupt::None;
-  long searchStart = 0;   // clock reading when the search began
-  Move ponderMove = 0;    // the reply the engine expects, to ponder on
+  long searchStart = 0;    // clock reading when the search began
+  Move ponderMove = 0;     // the reply the engine expects, to ponder on
   Move expectedReply = 0;  // the reply the running ponder search assumes
   bool ponderHit = false;
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
@@ -68,110 +65,25 @@ struct Xboard {
   bool quit = false;
 };
 
-// Output
-
-void send(Xboard& x, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void send(Xboard& x, const char* format, ...) {
-  char text[2 * MaxLineLength];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  printOut(x.engine.console, "%s", text);
-  logWrite(x.engine.log, text);
-  flushLog(x.engine.log);
-}
-
 long now(const Xboard& x) { return readClock(x.engine.clock); }
-
-// A move's text in a buffer of its own, for one use in an argument list.
-struct MoveText {
-  explicit MoveText(Move move) { moveToLongText(text, move); }
-  const char* c_str() const { return text; }
-  char text[LongMoveTextSize];
-};
-
-// Appends to a line of fixed size; what does not fit is dropped.
-struct LineBuilder {
-  char text[2 * MaxLineLength];
-  int used = 0;
-  void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (used >= static_cast<int>(sizeof text) - 1) return;
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text + used, sizeof text - used, format, args);
-    va_end(args);
-    if (n > 0) used = std::min(used + n, static_cast<int>(sizeof text) - 1);
-  }
-};
 
 // The game
 
 Position& position(Xboard& x) { return x.engine.game.position; }
 
-// The game from `start` with no move made; the book only from the initial position.
 void beginGame(Xboard& x, const Position& start) {
-  Game& game = x.engine.game;
-  x.start = start;
-  Position initial;
-  setStartPosition(initial);
-  x.fromStandardStart = samePosition(start, initial) && start.fiftyCounter == 0;
-  game.position = start;
-  resetGameRecord(game.record, start);
-  game.movesPlayed[0] = '\0';
-  game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart;
-  x.plies = 0;
+  beginSessionGame(x.engine, x.game, start);
   x.gameOver = false;
   x.analysisDone = false;
   x.ponderMove = 0;
 }
 
-// Makes a legal move in the game and keeps every record.
 void playInGame(Xboard& x, Move move) {
-  Game& game = x.engine.game;
-  playMove(game.position, move);
-  recordPly(game.record, game.position);
-  char text[MoveTextSize];
-  moveToText(text, MoveEntry{move, 0});
-  recordMoveText(game, text);
-  if (x.plies < MaxGamePlies) x.moves[x.plies] = move;
-  ++x.plies;
+  playSessionMove(x.engine, x.game, move);
   x.analysisDone = false;
 }
 
-// Takes `count` plies back by playing the game again from its start.
-bool takeBack(Xboard& x, int count) {
-  if (count > x.plies || x.plies > MaxGamePlies) return false;
-  const int keep = x.plies - count;
-  const Position start = x.start;
-  beginGame(x, start);
-  for (int i = 0; i < keep; ++i) playInGame(x, x.moves[i]);
-  return true;
-}
-
-// The legal move a text names in the game's position, or 0.
-Move legalMoveFor(Xboard& x, const char* text) {
-  const Position& pos = position(x);
-  const MoveEntry parsed = textToMove(text);
-  if (parsed.move == 0) return 0;
-  MoveList list;
-  const GeneratedMoves generated = generateMoves(pos, list);
-  if (generated.kingCaptureFound) return 0;
-  for (const MoveEntry* e = list; e < generated.end; ++e) {
-    if (!sameMove(e->move, parsed.move)) continue;
-    const Move move = withNamedPromotion(e->move, parsed.move);
-    Position child;
-    return tryMove(pos, move, child) ? move : 0;
-  }
-  return 0;
-}
-
-// A word that reads as a coordinate move, with or without a promotion letter.
-bool isMoveText(const std::string& command) {
-  return command.size() >= 4 && command.size() <= 5 && command[0] >= 'a' && command[0] <= 'h' &&
-         command[1] >= '1' && command[1] <= '8' && command[2] >= 'a' && command[2] <= 'h' && command[3] >= '1' &&
-         command[3] <= '8';
-}
+bool isMoveWord(const std::string& word) { return isMoveText(word.c_str(), static_cast<int>(word.size())); }
 
 // The result line when the game has ended by rule, in Play mode.
 void announceGameEnd(Xboard& x) {
@@ -181,12 +93,12 @@ void announceGameEnd(Xboard& x) {
   x.gameOver = true;
   if (x.mode != Mode::Play) return;
   switch (result) {
-    case GameResult::BlackMated: send(x, "1-0 {White mates}\n"); break;
-    case GameResult::WhiteMated: send(x, "0-1 {Black mates}\n"); break;
-    case GameResult::Stalemate: send(x, "1/2-1/2 {Stalemate}\n"); break;
-    case GameResult::Repetition: send(x, "1/2-1/2 {Draw by repetition}\n"); break;
-    case GameResult::FiftyMoves: send(x, "1/2-1/2 {Draw by fifty-move rule}\n"); break;
-    case GameResult::NoMatingMaterial: send(x, "1/2-1/2 {Insufficient material}\n"); break;
+    case GameResult::BlackMated: sendLine(x.engine, "1-0 {White mates}\n"); break;
+    case GameResult::WhiteMated: sendLine(x.engine, "0-1 {Black mates}\n"); break;
+    case GameResult::Stalemate: sendLine(x.engine, "1/2-1/2 {Stalemate}\n"); break;
+    case GameResult::Repetition: sendLine(x.engine, "1/2-1/2 {Draw by repetition}\n"); break;
+    case GameResult::FiftyMoves: sendLine(x.engine, "1/2-1/2 {Draw by fifty-move rule}\n"); break;
+    case GameResult::NoMatingMaterial: sendLine(x.engine, "1/2-1/2 {Insufficient material}\n"); break;
     case GameResult::GoesOn: break;
   }
 }
@@ -206,31 +118,31 @@ void reportIteration(void* context, int depth, int value, std::uint64_t nodes, c
   LineBuilder line;
   line.add("%d %d %d %llu", depth, xboardScore(value), elapsedCentiseconds(x), static_cast<unsigned long long>(nodes));
   for (int j = 0; j < length; ++j) line.add(" %s", MoveText(pv[j].move).c_str());
-  send(x, "%s\n", line.text);
+  sendLine(x.engine, "%s\n", line.text);
 }
 
 void answerPeriodicUpdate(Xboard& x) {
   const SearchProgress& p = x.engine.search.progress;
   if (x.activity != Activity::Analyzing) return;
-  send(x, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
-       static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
-       p.moveCount, p.move ? MoveText(p.move).c_str() : "");
+  sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
+           static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
+           p.moveCount, p.move ? MoveText(p.move).c_str() : "");
 }
 
 void answerHint(Xboard& x) {
   const Move hint = x.activity == Activity::Analyzing ? x.lastBest : x.ponderMove ? x.ponderMove : x.lastReply;
-  if (hint) send(x, "Hint: %s\n", MoveText(hint).c_str());
+  if (hint) sendLine(x.engine, "Hint: %s\n", MoveText(hint).c_str());
 }
 
 void answerBook(Xboard& x) {
   Game& game = x.engine.game;
   BookReply replies[32];
-  const int count = game.useBook ? listBookReplies(x.engine.book, game.movesPlayed, replies, 32) : 0;
+  const int count = game.useBook ? listBookReplies(x.engine.book, game, replies, 32) : 0;
   LineBuilder text;
   for (int i = 0; i < count; ++i)
-    if (legalMoveFor(x, replies[i].text)) text.add(" %s %d%%\n", replies[i].text, replies[i].percent);
+    if (legalMoveFor(position(x), replies[i].text)) text.add(" %s %d%%\n", replies[i].text, replies[i].percent);
   if (text.used == 0) text.add(" no book moves\n");
-  send(x, "%s\n", text.text);
+  sendLine(x.engine, "%s\n", text.text);
 }
 
 // Commands that change nothing in the game and may be answered at once,
@@ -244,18 +156,18 @@ bool answersAtOnce(const std::string& c) {
 void answerAtOnce(Xboard& x, const Words& w) {
   const std::string& c = w.command;
   if (c == "ping") {
-    send(x, "pong %s\n", w.rest);
+    sendLine(x.engine, "pong %s\n", w.rest);
   } else if (c == "post") {
     x.post = true;
   } else if (c == "nopost") {
     x.post = false;
   } else if (c == "time") {
-    x.timeLeftMs = std::strtol(w.rest, nullptr, 10) * 10;
+    x.timeLeftMs = millisFrom(w.rest, 10);
   } else if (c == "otim") {
-    x.opponentTimeMs = std::strtol(w.rest, nullptr, 10) * 10;
+    x.opponentTimeMs = millisFrom(w.rest, 10);
   } else if (c == "hard" || c == "easy") {
     x.ponder = c == "hard";
-  } else if (c == "." ) {
+  } else if (c == ".") {
     answerPeriodicUpdate(x);
   } else if (c == "hint") {
     answerHint(x);
@@ -287,7 +199,7 @@ bool pollInput(void* context) {
       }
       const bool changesGame = c == "force" || c == "new" || c == "result" || c == "setboard" || c == "edit" ||
                                c == "undo" || c == "remove" || c == "analyze" || c == "go" || c == "playother" ||
-                               c == "white" || c == "black" || c == "usermove" || c == "exit" || isMoveText(c);
+                               c == "white" || c == "black" || c == "usermove" || c == "exit" || isMoveWord(c);
       if (changesGame) {
         x.interrupt = Interrupt::Abort;
         return true;
@@ -314,8 +226,8 @@ bool pollInput(void* context) {
       continue;
     }
     const std::string moveText = c == "usermove" ? splitCommand(w.rest).command : c;
-    if (x.activity == Activity::Pondering && isMoveText(moveText)) {
-      const Move move = legalMoveFor(x, moveText.c_str());
+    if (x.activity == Activity::Pondering && isMoveWord(moveText)) {
+      const Move move = legalMoveFor(position(x), moveText.c_str());
       if (move != 0 && move == x.expectedReply) {
         // The expected reply: the search goes on, now on the engine's own clock.
         takeLine(source, i, taken);
@@ -325,19 +237,26 @@ bool pollInput(void* context) {
         x.ponderHit = true;
         x.activity = Activity::Thinking;
         SearchLimits& limits = x.engine.search.limits;
-        const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.plies / 2) % x.movesPerControl : 0;
+        const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
         const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
         limits.turnStart = now(x);
-        limits.centisecondsPerMove = static_cast<int>(plan.softMs / 10);
+        limits.centisecondsPerMove = centisecondsOf(plan.softMs);
         return false;
       }
     }
     x.interrupt = Interrupt::Abort;
     return true;
   }
-  // Nothing to read: an endless search waits on the GUI.
-  if (x.activity != Activity::Thinking && waitingLines(source) == 0) idleLines(source);
+  // Nothing to read: an endless search waits on the GUI, unless the input has
+  // closed, which ends it as "quit" would.
+  if (waitingLines(source) == 0) {
+    if (inputEnded(source)) {
+      x.interrupt = Interrupt::Quit;
+      return true;
+    }
+    if (x.activity != Activity::Thinking) idleLines(source);
+  }
   return false;
 }
 
@@ -346,13 +265,13 @@ bool pollInput(void* context) {
 // The limits of a search of the engine's own move.
 void setMoveLimits(Xboard& x) {
   SearchLimits& limits = x.engine.search.limits;
-  const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.plies / 2) % x.movesPerControl : 0;
+  const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
   const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
   limits.turnStart = x.searchStart = now(x);
-  limits.centisecondsPerMove = static_cast<int>(plan.softMs / 10);
+  limits.centisecondsPerMove = centisecondsOf(plan.softMs);
   limits.clockMargin = 0;
-  limits.maxDepth = x.depthLimit > 0 ? x.depthLimit : MaxDepth;
+  limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;
 }
 
@@ -363,7 +282,7 @@ void setInfiniteLimits(Xboard& x) {
 
 // The engine's move is made and announced, and the game checked for its end.
 void playEngineMove(Xboard& x, Move move) {
-  send(x, "move %s\n", MoveText(move).c_str());
+  sendLine(x.engine, "move %s\n", MoveText(move).c_str());
   playInGame(x, move);
   logPosition(x.engine.log, position(x));
   flushLog(x.engine.log);
@@ -380,7 +299,7 @@ void think(Xboard& x) {
   x.engine.search.counters.node = 0;
   setMoveLimits(x);
   Game& game = x.engine.game;
-  game.useBook = game.useBook && x.ownBook;
+  game.useBook = game.useBook && x.game.ownBook;
   const MoveEntry chosen = chooseEngineMove(x.engine);
   x.activity = Activity::Idle;
   if (x.interrupt == Interrupt::Quit) {
@@ -410,6 +329,9 @@ void ponder(Xboard& x) {
   x.ponderHit = false;
   x.engine.search.counters.node = 0;
   setInfiniteLimits(x);
+  // The thinking lines while pondering leave out the move pondered on: the
+  // protocol wants it announced first.
+  if (x.post) sendLine(x.engine, "Hint: %s\n", MoveText(expected).c_str());
   const MoveEntry chosen = searchEngineMove(x.engine, child, record);
   x.activity = Activity::Idle;
   if (x.interrupt == Interrupt::Quit) x.quit = true;
@@ -442,8 +364,8 @@ void analyze(Xboard& x) {
     playMove(child, chosen.move);
     MoveCounters counters = {0, 0, ClockInterval, nullptr};
     const bool mates = isCheckmate(child, counters) != GameResult::GoesOn;
-    send(x, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
-         static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
+    sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
+             static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
   }
   x.lastBest = chosen.move;
 }
@@ -452,14 +374,14 @@ void analyze(Xboard& x) {
 
 void parseLevel(Xboard& x, const char* rest) {
   char base[64] = "", increment[64] = "";
-  int moves = 0;
-  if (std::sscanf(rest, "%d %63s %63s", &moves, base, increment) < 2) return;
-  x.movesPerControl = moves > 0 ? moves : 0;
-  const double minutes = std::strtod(base, nullptr);
+  char* end;
+  const long moves = std::strtol(rest, &end, 10);
+  if (end == rest || std::sscanf(end, "%63s %63s", base, increment) < 1) return;
+  x.movesPerControl = static_cast<int>(std::clamp(moves, 0L, 10000L));
   const char* colon = std::strchr(base, ':');
-  const double seconds = minutes * 60 + (colon ? std::strtod(colon + 1, nullptr) : 0);
-  x.timeLeftMs = x.opponentTimeMs = static_cast<long>(seconds * 1000);
-  x.incrementMs = static_cast<long>(std::strtod(increment, nullptr) * 1000);
+  x.timeLeftMs = x.opponentTimeMs =
+      clampMillis(std::strtod(base, nullptr) * 60000 + (colon ? std::strtod(colon + 1, nullptr) * 1000 : 0));
+  x.incrementMs = millisFrom(increment, 1000);
   x.moveTimeMs = 0;
 }
 
@@ -469,29 +391,30 @@ void setOption(Xboard& x, const char* rest) {
   const char* value = equals ? equals + 1 : "";
   Game& game = x.engine.game;
   if (name == "OwnBook") {
-    x.ownBook = std::atoi(value) != 0;
-    game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart && x.plies == 0;
+    x.game.ownBook = std::strtol(value, nullptr, 10) != 0;
+    updateBookUse(x.engine, x.game);
   } else if (name == "BookFile") {
     game.bookAvailable = openBook(x.engine.book, value);
-    game.useBook = x.ownBook && game.bookAvailable && x.fromStandardStart && x.plies == 0;
-    if (!game.bookAvailable) send(x, "tellusererror Cannot open the book %s\n", value);
+    updateBookUse(x.engine, x.game);
+    if (!game.bookAvailable) sendLine(x.engine, "tellusererror Cannot open the book %s\n", value);
   } else if (name == "Style") {
-    if (std::strcmp(value, "classic") != 0) send(x, "Error (unsupported value): option %s\n", rest);
+    if (std::strcmp(value, "classic") != 0) sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
   } else {
-    send(x, "Error (unknown option): %s\n", name.c_str());
+    sendLine(x.engine, "Error (unknown option): %s\n", name.c_str());
   }
 }
 
 void sendFeatures(Xboard& x) {
-  send(x, "feature done=0\n");
-  send(x,
-       "feature myname=\"kaisla " KAISLA_VERSION "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
-       "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
-       "exclude=0 setscore=0 memory=0 smp=0\n");
-  send(x, "feature option=\"Style -combo *classic\"\n");
-  send(x, "feature option=\"OwnBook -check %d\"\n", x.ownBook ? 1 : 0);
-  send(x, "feature option=\"BookFile -file book.txt\"\n");
-  send(x, "feature done=1\n");
+  sendLine(x.engine, "feature done=0\n");
+  sendLine(x.engine,
+           "feature myname=\"kaisla " KAISLA_VERSION
+           "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
+           "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
+           "exclude=0 setscore=0 memory=0 smp=0\n");
+  sendLine(x.engine, "feature option=\"Style -combo *classic\"\n");
+  sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
+  sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
+  sendLine(x.engine, "feature done=1\n");
 }
 
 // Edit mode over the line source: the engine's own edit commands.
@@ -520,7 +443,7 @@ void handleLine(Xboard& x, const Line& line) {
     ~FlushAfter() { flushLog(log); }
   } flushAfter{x.engine.log};
   if (line.cut) {
-    send(x, "Error (line too long): %.40s\n", line.text);
+    sendLine(x.engine, "Error (line too long): %.40s\n", line.text);
     return;
   }
   const Words w = splitCommand(line.text);
@@ -554,22 +477,27 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "level") {
     parseLevel(x, w.rest);
   } else if (c == "st") {
-    x.moveTimeMs = static_cast<long>(std::strtod(w.rest, nullptr) * 1000);
+    x.moveTimeMs = millisFrom(w.rest, 1000);
   } else if (c == "sd") {
-    x.depthLimit = std::max(1, std::min(MaxDepth, std::atoi(w.rest)));
+    x.depthLimit =
+        static_cast<int>(std::max(1L, std::min(static_cast<long>(MaxDepth), std::strtol(w.rest, nullptr, 10))));
   } else if (c == "setboard") {
     Position pos;
     std::string error;
     if (setUpFromFen(w.rest, pos, error)) {
       beginGame(x, pos);
     } else {
-      send(x, "tellusererror Illegal position\n");
+      // The FEN goes with the message: a GUI that stops an analysis by setting
+      // up an empty board (PyChess) knows its own idiom by it and hides it.
+      sendLine(x.engine, "tellusererror Illegal position: %s\n", w.rest);
       logPrintf(x.engine.log, "Illegal position: %s\n", error.c_str());
     }
   } else if (c == "edit") {
     edit(x);
   } else if (c == "undo" || c == "remove") {
-    if (!takeBack(x, c == "undo" ? 1 : 2)) send(x, "Error (command not legal now): %s\n", c.c_str());
+    if (!takeBackPlies(x.engine, x.game, c == "undo" ? 1 : 2))
+      sendLine(x.engine, "Error (command not legal now): %s\n", c.c_str());
+    x.analysisDone = false;
     x.ponderMove = 0;
   } else if (c == "analyze") {
     x.mode = Mode::Analyze;
@@ -577,8 +505,8 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "exit") {
     if (x.mode == Mode::Analyze) x.mode = Mode::Force;
   } else if (c == "draw") {
-    if (x.mode == Mode::Play && x.plies > 0 && (x.lastScore < DrawAcceptScore || isDeadPosition(position(x))))
-      send(x, "offer draw\n");
+    if (x.mode == Mode::Play && x.game.plies > 0 && (x.lastScore < DrawAcceptScore || isDeadPosition(position(x))))
+      sendLine(x.engine, "offer draw\n");
   } else if (c == "result") {
     x.gameOver = true;
     x.ponderMove = 0;
@@ -586,12 +514,12 @@ void handleLine(Xboard& x, const Line& line) {
     setOption(x, w.rest);
   } else if (c == "memory" || c == "cores" || c == "egtpath") {
   } else if (c == "variant") {
-    if (std::strcmp(w.rest, "normal") != 0) send(x, "Error (unsupported variant): %s\n", w.rest);
-  } else if (c == "usermove" || isMoveText(c)) {
+    if (std::strcmp(w.rest, "normal") != 0) sendLine(x.engine, "Error (unsupported variant): %s\n", w.rest);
+  } else if (c == "usermove" || isMoveWord(c)) {
     const char* text = c == "usermove" ? w.rest : line.text;
-    const Move move = legalMoveFor(x, text);
+    const Move move = legalMoveFor(position(x), text);
     if (move == 0) {
-      send(x, "Illegal move: %s\n", text);
+      sendLine(x.engine, "Illegal move: %s\n", text);
       return;
     }
     if (x.ponderMove != move) x.ponderMove = 0;  // no pondering on a stale guess
@@ -599,7 +527,7 @@ void handleLine(Xboard& x, const Line& line) {
     logPosition(x.engine.log, game.position);
     if (x.mode == Mode::Play) announceGameEnd(x);
   } else {
-    send(x, "Error (unknown command): %s\n", line.text);
+    sendLine(x.engine, "Error (unknown command): %s\n", line.text);
   }
 }
 
@@ -614,13 +542,13 @@ int xboardScore(int score) {
 
 int runXboard(Engine& engine, LineSource& source) {
   Xboard x(engine, source);
+  // The game so far (moves typed before "protover") goes on, without take-back.
   Position start;
   setStartPosition(start);
-  x.start = start;
-  x.plies = 0;
-  // The game so far (moves typed before "protover") goes on.
-  x.fromStandardStart = engine.game.record.gamePly == 0 && samePosition(engine.game.position, start);
-  x.start = engine.game.position;
+  x.game.start = engine.game.position;
+  x.game.fromStandardStart = engine.game.record.gamePly == 0 && samePosition(engine.game.position, start);
+  x.game.ownBook = true;
+  x.game.plies = 0;
   const SearchReport protocolOne = engine.search.report;
   engine.search.report = {&x, reportIteration, nullptr, pollInput};
   sendFeatures(x);

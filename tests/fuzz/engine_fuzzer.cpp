@@ -162,7 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup.seedFromTime = false;
   setup.bookSeed = hashBytes(data, size);
   // A later protocol reads on this thread too, so that runs repeat exactly.
-  LineSource lines = fileLines(in);
+  FileScript rest;
+  rest.file = in;
+  rest.script.revealAfter = 2;
+  LineSource lines = fileScriptSource(rest);
   setup.lines = &lines;
 
   // The engine ignores SIGINT and SIGTERM (as xboard needs); libFuzzer's own
