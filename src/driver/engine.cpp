@@ -159,7 +159,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   engine.book = {nullptr, 1, false, false};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
-  engine.hashMegabytes = setup.hashMegabytes;
+  setHashMegabytes(engine, setup.hashMegabytes);
   engine.threads = setup.threads;
   setSearchStyle(engine, setup.style);
   engine.search.counters.log = &engine.log;

@@ -8,6 +8,7 @@
 
 #include "driver/engine.h"
 #include "driver/notation.h"
+#include "driver/timeplan.h"
 
 constexpr int MaxGamePlies = 2048;  // moves kept for take-back
 
@@ -65,3 +66,8 @@ long clampMillis(double millis);
 
 // A budget in the centiseconds the classic search counts in.
 int centisecondsOf(long millis);
+
+// A move's planned time as the searches take it: the classic search's budget
+// is the plan's soft aim; the strong search begins no iteration after most
+// of it and stops at the plan's hard limit.
+void setPlannedTime(SearchLimits& limits, const TimePlan& plan);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "driver/engine.h"
 #include "search/root.h"
 #include "search/strong.h"
@@ -39,8 +41,21 @@ void setSearchStyle(Engine& engine, SearchStyle style) {
     setUpStrongSearch(engine.strong, engine.hashMegabytes, engine.threads);
 }
 
+namespace {
+
+// A table larger than half the machine's memory would be swapped or killed
+// by the system: such a wish gets half the memory.
+int affordableMegabytes(int megabytes) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return megabytes;
+  const long long half = static_cast<long long>(pages) * pageSize / 2 >> 20;
+  return static_cast<int>(std::clamp<long long>(megabytes, 1, std::max(half, 1LL)));
+}
+
+}  // namespace
+
 void setHashMegabytes(Engine& engine, int megabytes) {
-  engine.hashMegabytes = std::clamp(megabytes, 1, MaxHashMegabytes);
+  engine.hashMegabytes = affordableMegabytes(std::clamp(megabytes, 1, MaxHashMegabytes));
   if (engine.strong.workers[0]) resizeStrongTable(engine.strong, engine.hashMegabytes);
 }
 
@@ -69,5 +84,8 @@ void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
 MoveEntry searchInStyle(Engine& engine, Position& pos, const GameRecord& record) {
   if (engine.style != SearchStyle::Strong) return searchRoot(engine.search, pos, record);
   setSearchStyle(engine, SearchStyle::Strong);
-  return searchStrong(engine.strong, engine.search, pos, record);
+  const MoveEntry chosen = searchStrong(engine.strong, engine.search, pos, record);
+  // Where the draw-offer answer reads the last search's score.
+  engine.search.pvTable[0][0] = chosen;
+  return chosen;
 }

@@ -10,6 +10,7 @@
 
 #include "driver/fen.h"
 #include "driver/session.h"
+#include "driver/style.h"
 #include "driver/timeplan.h"
 #include "search/history.h"
 
@@ -138,7 +139,7 @@ void setTimedLimits(Uci& u) {
   limits.turnStart = now(u);
   if (go.moveTimeMs > 0 || go.hasTime[side]) {
     const TimePlan plan = planMoveTime({go.timeMs[side], go.incrementMs[side], go.movesToGo, go.moveTimeMs});
-    limits.centisecondsPerMove = centisecondsOf(plan.softMs);
+    setPlannedTime(limits, plan);
   } else {
     limits.infinite = true;  // "go depth 5" or "go nodes 1000" alone: no clock
   }
@@ -207,7 +208,9 @@ void identify(Uci& u) {
   sendLine(u.engine, "option name Ponder type check default false\n");
   sendLine(u.engine, "option name OwnBook type check default true\n");
   sendLine(u.engine, "option name BookFile type string default book.txt\n");
-  sendLine(u.engine, "option name Style type combo default classic var classic\n");
+  sendLine(u.engine, "option name Style type combo default %s var classic var strong\n", styleName(u.engine.style));
+  sendLine(u.engine, "option name Hash type spin default %d min 1 max %d\n", u.engine.hashMegabytes, MaxHashMegabytes);
+  sendLine(u.engine, "option name Threads type spin default %d min 1 max %d\n", u.engine.threads, MaxThreads);
   sendLine(u.engine, "uciok\n");
 }
 
@@ -395,7 +398,25 @@ void setOption(Uci& u, const char* rest) {
     updateBookUse(u.engine, u.game);
     if (!game.bookAvailable) sendLine(u.engine, "info string cannot open the book %s\n", v.c_str());
   } else if (lower == "style") {
-    if (v != "classic") sendLine(u.engine, "info string Style has no value %s\n", v.c_str());
+    SearchStyle style;
+    if (parseStyle(v.c_str(), style))
+      setSearchStyle(u.engine, style);
+    else
+      sendLine(u.engine, "info string Style has no value %s\n", v.c_str());
+  } else if (lower == "hash" || lower == "threads") {
+    const bool hash = lower == "hash";
+    const long most = hash ? MaxHashMegabytes : MaxThreads;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > most) {
+      sendLine(u.engine, "info string %s takes a number from 1 to %ld\n", hash ? "Hash" : "Threads", most);
+      return;
+    }
+    if (hash)
+      setHashMegabytes(u.engine, static_cast<int>(n));
+    else
+      setSearchThreads(u.engine, static_cast<int>(n));
   } else {
     sendLine(u.engine, "info string no option %s\n", id.c_str());
   }
@@ -426,6 +447,7 @@ void handleLine(Uci& u, const Line& line) {
     setStartPosition(start);
     beginSessionGame(u.engine, u.game, start);
     startSearchGame(u.engine.search);
+    clearSearchMemory(u.engine);
   } else if (c.is("position")) {
     setPosition(u, words, count);
   } else if (c.is("go")) {

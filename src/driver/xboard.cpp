@@ -14,6 +14,7 @@
 #include "driver/notation.h"
 #include "driver/session.h"
 #include "driver/setup.h"
+#include "driver/style.h"
 #include "driver/timeplan.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
@@ -241,7 +242,7 @@ bool pollInput(void* context) {
         const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
         limits.turnStart = now(x);
-        limits.centisecondsPerMove = centisecondsOf(plan.softMs);
+        setPlannedTime(limits, plan);
         return false;
       }
     }
@@ -269,7 +270,7 @@ void setMoveLimits(Xboard& x) {
   const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
   limits.turnStart = x.searchStart = now(x);
-  limits.centisecondsPerMove = centisecondsOf(plan.softMs);
+  setPlannedTime(limits, plan);
   limits.clockMargin = 0;
   limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;
@@ -398,7 +399,11 @@ void setOption(Xboard& x, const char* rest) {
     updateBookUse(x.engine, x.game);
     if (!game.bookAvailable) sendLine(x.engine, "tellusererror Cannot open the book %s\n", value);
   } else if (name == "Style") {
-    if (std::strcmp(value, "classic") != 0) sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
+    SearchStyle style;
+    if (parseStyle(value, style))
+      setSearchStyle(x.engine, style);
+    else
+      sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
   } else {
     sendLine(x.engine, "Error (unknown option): %s\n", name.c_str());
   }
@@ -410,8 +415,9 @@ void sendFeatures(Xboard& x) {
            "feature myname=\"kaisla " KAISLA_VERSION
            "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
            "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
-           "exclude=0 setscore=0 memory=0 smp=0\n");
-  sendLine(x.engine, "feature option=\"Style -combo *classic\"\n");
+           "exclude=0 setscore=0 memory=1 smp=1\n");
+  const bool strong = x.engine.style == SearchStyle::Strong;
+  sendLine(x.engine, "feature option=\"Style -combo %sclassic /// %sstrong\"\n", strong ? "" : "*", strong ? "*" : "");
   sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
   sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
   sendLine(x.engine, "feature done=1\n");
@@ -459,6 +465,7 @@ void handleLine(Xboard& x, const Line& line) {
     setStartPosition(start);
     beginGame(x, start);
     startSearchGame(x.engine.search);
+    clearSearchMemory(x.engine);
     x.mode = Mode::Play;
     x.engineSide = Black;
     x.depthLimit = 0;
@@ -512,7 +519,15 @@ void handleLine(Xboard& x, const Line& line) {
     x.ponderMove = 0;
   } else if (c == "option") {
     setOption(x, w.rest);
-  } else if (c == "memory" || c == "cores" || c == "egtpath") {
+  } else if (c == "memory" || c == "cores") {
+    // The strong style's table size and threads; the classic search has neither.
+    const long n = std::strtol(w.rest, nullptr, 10);
+    const int clamped = static_cast<int>(std::clamp(n, 1L, c == "memory" ? long{MaxHashMegabytes} : long{MaxThreads}));
+    if (c == "memory")
+      setHashMegabytes(x.engine, clamped);
+    else
+      setSearchThreads(x.engine, clamped);
+  } else if (c == "egtpath") {
   } else if (c == "variant") {
     if (std::strcmp(w.rest, "normal") != 0) sendLine(x.engine, "Error (unsupported variant): %s\n", w.rest);
   } else if (c == "usermove" || isMoveWord(c)) {

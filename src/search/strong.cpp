@@ -72,12 +72,27 @@ struct Thread {
   StrongWorker& w;
   SearchState* s;  // the first thread's: clock, limits and hooks; null for the others
   std::uint64_t nodes;
-  long hardLimit;  // centiseconds from turnStart, or -1 for none
+  std::uint64_t baseNodes;  // the first thread's: s->counters.node when the search began
   int rootScore;
   Move rootBest;
 };
 
 long elapsedCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
+
+// The limits, in centiseconds from turnStart, -1 for none. They are read
+// afresh at every look, since a front end may change them during the search
+// (a ponder hit turns an endless search into a timed one): the hard one from
+// the front end or the budget, and a soft one that ends the iterations.
+long hardLimit(const SearchLimits& limits) {
+  if (limits.infinite) return -1;
+  const long hard = limits.hardCentiseconds > 0 ? limits.hardCentiseconds
+                                                : limits.centisecondsPerMove - limits.clockMargin;
+  return hard < 1 ? 1 : hard;
+}
+long softLimit(const SearchLimits& limits) {
+  if (limits.infinite) return -1;
+  return limits.softCentiseconds > 0 ? limits.softCentiseconds : hardLimit(limits) / 2;
+}
 
 // Counts a node; the first thread polls its clock and the front end now and then.
 inline bool countNode(Thread& t) {
@@ -85,7 +100,12 @@ inline bool countNode(Thread& t) {
   t.w.nodes.store(t.nodes, std::memory_order_relaxed);
   if (t.s && t.nodes % NodesPerPoll == 0) {
     SearchState& s = *t.s;
-    if (t.hardLimit >= 0 && elapsedCentiseconds(s) >= t.hardLimit) t.strong.stop.store(true, std::memory_order_relaxed);
+    // The node count of all threads, for a front end's node limit.
+    std::uint64_t all = t.baseNodes;
+    for (int k = 0; k < t.strong.threads; ++k) all += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
+    s.counters.node = all;
+    const long hard = hardLimit(s.limits);
+    if (hard >= 0 && elapsedCentiseconds(s) >= hard) t.strong.stop.store(true, std::memory_order_relaxed);
     if (s.report.poll && s.report.poll(s.report.context)) t.strong.stop.store(true, std::memory_order_relaxed);
   }
   return t.strong.stop.load(std::memory_order_relaxed);
@@ -407,6 +427,14 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
   return best;
 }
 
+// A score as the report hooks take it, mates counted as the classic search
+// counts them (ScoreBound - plies), so that every front end reads both styles alike.
+int reportedScore(int score) {
+  if (score >= StrongMateBound) return ScoreBound - (StrongMate - score);
+  if (score <= -StrongMateBound) return -ScoreBound + (StrongMate + score);
+  return score;
+}
+
 void reportIteration(Thread& t, int depth, int score) {
   SearchState& s = *t.s;
   if (!s.report.iteration) return;
@@ -415,12 +443,12 @@ void reportIteration(Thread& t, int depth, int score) {
   for (int j = 0; j < length; ++j) line[j] = {t.w.pv[0][j], BlankEntry.scoreWord};
   std::uint64_t nodes = 0;
   for (int k = 0; k < t.strong.threads; ++k) nodes += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
-  s.report.iteration(s.report.context, depth, score, s.counters.node + nodes, line, length);
+  s.report.iteration(s.report.context, depth, reportedScore(score), t.baseNodes + nodes, line, length);
 }
 
 // Iterative deepening of one thread. The first thread reports, keeps the
 // clock and stops the others.
-void iterate(Thread& t, const Position& root, int maxDepth, long softLimit, int threadIndex) {
+void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
   StrongWorker& w = t.w;
   int score = 0;
   for (int depth = 1; depth <= maxDepth; ++depth) {
@@ -454,7 +482,8 @@ void iterate(Thread& t, const Position& root, int maxDepth, long softLimit, int 
     // The first thread: the report, then the soft limit and a found mate.
     reportIteration(t, depth, score);
     const SearchState& s = *t.s;
-    if (!s.limits.infinite && softLimit >= 0 && elapsedCentiseconds(s) >= softLimit) break;
+    const long soft = softLimit(s.limits);
+    if (soft >= 0 && elapsedCentiseconds(s) >= soft) break;
     if (!s.limits.infinite && absolute(score) >= StrongMateBound && depth >= 2 * (StrongMate - absolute(score)) + 4)
       break;
   }
@@ -537,23 +566,18 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
     for (auto& pair : w.killers) pair[0] = pair[1] = 0;
   }
 
-  // Step 4. The limits: a hard one from the front end or the budget, and a
-  // soft one that ends the iterations.
-  long hard = s.limits.hardCentiseconds > 0 ? s.limits.hardCentiseconds : s.limits.centisecondsPerMove - s.limits.clockMargin;
-  long soft = s.limits.softCentiseconds > 0 ? s.limits.softCentiseconds : hard / 2;
-  if (hard < 1) hard = 1;
-  if (s.limits.infinite) hard = soft = -1;
+  // Step 4. The deepest iteration (the clock is read as the search goes).
   const int maxDepth = std::min(s.limits.maxDepth, MaxPly - 8);
 
   // Step 5. The helpers, then the first thread in this one.
-  Thread main{strong, *strong.workers[0], &s, 0, hard, 0, only.move};
+  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move};
   std::thread helpers[MaxThreads];
   std::unique_ptr<Thread> helperThreads[MaxThreads];
   for (int k = 1; k < strong.threads; ++k) {
-    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, -1, 0, 0});
-    helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, -1L, k);
+    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0});
+    helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, k);
   }
-  iterate(main, pos, maxDepth, soft, 0);
+  iterate(main, pos, maxDepth, 0);
   const bool interrupted = strong.stop.load();
   strong.stop.store(true);
   for (int k = 1; k < strong.threads; ++k) helpers[k].join();
@@ -561,7 +585,7 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   // Step 6. The nodes of all threads, and the move as generated.
   std::uint64_t nodes = 0;
   for (int k = 0; k < strong.threads; ++k) nodes += strong.workers[k]->nodes.load(std::memory_order_relaxed);
-  s.counters.node += nodes;
+  s.counters.node = main.baseNodes + nodes;
   s.stopSearch = interrupted;
   MoveEntry chosen = only;
   for (const MoveEntry* e = rootList; e != generated.end; ++e)

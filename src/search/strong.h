@@ -12,6 +12,8 @@
 // classic search (search/state.h), with a soft and a hard time limit.
 // Scores are centipawns for the side to move; mate scores are counted from
 // the root: StrongMate - n mates in n plies, n - StrongMate is mated in n.
+// The report hooks get mates as the classic search reports them
+// (ScoreBound - n, search/state.h), so front ends read both styles alike.
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "search/tt.h"
 
+#include <new>
+
 namespace {
 
 constexpr int MoveBits = 0, ScoreBits = 16, EvalBits = 32, DepthBits = 48, BoundBits = 56, AgeBits = 58;
@@ -29,7 +31,13 @@ void resizeTable(TranspositionTable& table, int megabytes) {
   const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
   std::size_t buckets = 1;
   while (buckets * 2 * BucketEntries * sizeof(TableEntry) <= bytes) buckets *= 2;
-  table.entries = std::make_unique<TableEntry[]>(buckets * BucketEntries);
+  // Memory the machine cannot give: half as much, until it can.
+  table.entries.reset();
+  while (!table.entries && buckets > 1) {
+    table.entries.reset(new (std::nothrow) TableEntry[buckets * BucketEntries]);
+    if (!table.entries) buckets /= 2;
+  }
+  if (!table.entries) table.entries = std::make_unique<TableEntry[]>(BucketEntries);
   table.bucketCount = buckets;
   clearTable(table);
 }
