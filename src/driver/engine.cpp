@@ -145,6 +145,8 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   engine.console = {setup.input, setup.output, 0};
   engine.clock = setup.clock;
   engine.depthCap = setup.depthCap;
+  engine.hashCap = setup.hashCap;
+  engine.threadCap = setup.threadCap;
 
   // Step 2-3. Settings and the log.
   resetGameSettings(engine.game);
@@ -160,7 +162,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   setHashMegabytes(engine, setup.hashMegabytes);
-  engine.threads = setup.threads;
+  setSearchThreads(engine, setup.threads);
   setSearchStyle(engine, setup.style);
   engine.search.counters.log = &engine.log;
   engine.search.report = {&engine, reportIteration, reportDeepQuiescence, nullptr};

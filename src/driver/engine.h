@@ -29,6 +29,8 @@ struct Engine {
   int hashMegabytes;    // the strong style's table size
   int threads;          // the strong style's search threads
   int depthCap;        // from the setup
+  int hashCap;         // from the setup
+  int threadCap;       // from the setup
 };
 
 // What a run is given; the defaults are the program's own.
@@ -49,6 +51,10 @@ struct EngineSetup {
   // The deepest iteration any search of the later protocols may start
   // (fuzzing keeps every search small with it).
   int depthCap = MaxDepth;
+  // The largest table and the most threads the protocol options may ask for
+  // (fuzzing keeps them small).
+  int hashCap = MaxHashMegabytes;
+  int threadCap = MaxThreads;
 };
 
 // Runs the engine until "quit" or the end of input; returns the exit status

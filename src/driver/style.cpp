@@ -55,12 +55,12 @@ int affordableMegabytes(int megabytes) {
 }  // namespace
 
 void setHashMegabytes(Engine& engine, int megabytes) {
-  engine.hashMegabytes = affordableMegabytes(std::clamp(megabytes, 1, MaxHashMegabytes));
+  engine.hashMegabytes = affordableMegabytes(std::clamp(megabytes, 1, std::clamp(engine.hashCap, 1, MaxHashMegabytes)));
   if (engine.strong.workers[0]) resizeStrongTable(engine.strong, engine.hashMegabytes);
 }
 
 void setSearchThreads(Engine& engine, int threads) {
-  engine.threads = std::clamp(threads, 1, MaxThreads);
+  engine.threads = std::clamp(threads, 1, std::clamp(engine.threadCap, 1, MaxThreads));
   if (engine.strong.workers[0]) setStrongThreads(engine.strong, engine.threads);
 }
 
