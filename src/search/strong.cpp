@@ -520,6 +520,9 @@ void setStrongThreads(StrongSearch& strong, int threads) {
 }
 
 void clearStrongSearch(StrongSearch& strong) {
+  // Nothing to forget when no search ran (a GUI sends "new" often).
+  if (!strong.searched) return;
+  strong.searched = false;
   clearTable(strong.table);
   for (auto& worker : strong.workers) {
     if (!worker) continue;
@@ -534,6 +537,7 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   s.counters.ply = 0;
   strong.stop.store(false);
   if (!strong.workers[0]) setUpStrongSearch(strong, DefaultHashMegabytes, 1);
+  strong.searched = true;
   advanceTableAge(strong.table);
 
   // Step 2. The legal root moves; none or one need no search.

@@ -61,6 +61,7 @@ struct StrongSearch {
   int threads;
   std::unique_ptr<StrongWorker> workers[MaxThreads];
   std::atomic<bool> stop;
+  bool searched;  // a search ran since the table and histories were last cleared
 };
 
 // Setting up: once with the table size and thread count, and again whenever

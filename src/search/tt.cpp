@@ -31,7 +31,12 @@ void resizeTable(TranspositionTable& table, int megabytes) {
   const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
   std::size_t buckets = 1;
   while (buckets * 2 * BucketEntries * sizeof(TableEntry) <= bytes) buckets *= 2;
-  // Memory the machine cannot give: half as much, until it can.
+  if (table.entries && table.bucketCount == buckets) {
+    clearTable(table);
+    return;
+  }
+  // Memory the machine cannot give: half as much, until it can. The entries
+  // come zeroed (as atomics are), so a new table needs no clearing.
   table.entries.reset();
   while (!table.entries && buckets > 1) {
     table.entries.reset(new (std::nothrow) TableEntry[buckets * BucketEntries]);
@@ -39,9 +44,14 @@ void resizeTable(TranspositionTable& table, int megabytes) {
   }
   if (!table.entries) table.entries = std::make_unique<TableEntry[]>(BucketEntries);
   table.bucketCount = buckets;
-  clearTable(table);
+  table.age = 0;
 }
 
+// Clearing is one plain loop over the whole table: the fuzzers' coverage
+// hooks on each step of it would be most of their time.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 void clearTable(TranspositionTable& table) {
   for (std::size_t i = 0; i < table.bucketCount * BucketEntries; ++i) {
     table.entries[i].check.store(0, std::memory_order_relaxed);
