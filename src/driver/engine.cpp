@@ -164,6 +164,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   setHashMegabytes(engine, setup.hashMegabytes);
   setSearchThreads(engine, setup.threads);
   setSearchStyle(engine, setup.style);
+  clearSearchMemory(engine);  // an engine started again forgets its last run
   engine.search.counters.log = &engine.log;
   engine.search.report = {&engine, reportIteration, reportDeepQuiescence, nullptr};
   newGame(engine.game, engine.search);

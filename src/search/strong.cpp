@@ -499,12 +499,17 @@ int movesToMate(int score) {
 
 void setUpStrongSearch(StrongSearch& strong, int hashMegabytes, int threads) {
   resizeTable(strong.table, hashMegabytes);
+  strong.megabytes = hashMegabytes;
   strong.threads = 0;
   setStrongThreads(strong, threads);
   clearStrongSearch(strong);
 }
 
-void resizeStrongTable(StrongSearch& strong, int megabytes) { resizeTable(strong.table, megabytes); }
+void resizeStrongTable(StrongSearch& strong, int megabytes) {
+  if (megabytes == strong.megabytes && !strong.searched) return;  // the same table, and still empty
+  resizeTable(strong.table, megabytes);
+  strong.megabytes = megabytes;
+}
 
 void setStrongThreads(StrongSearch& strong, int threads) {
   if (threads < 1) threads = 1;
