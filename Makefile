@@ -71,7 +71,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
-.PHONY: match soak
+.PHONY: match soak speed
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -82,3 +82,9 @@ match:
 # crashes, illegal moves, time forfeits and hangs must all stay at 0.
 soak:
 	@BUILD=$(BUILD) TC=0:20 scripts/match.sh 100 fairymax
+
+# kaisla's bench and perft rates against Stockfish's bench (installed when
+# missing), in alternating rounds, with medians; BASELINE=<build folder of an
+# earlier kaisla> measures that one in the same rounds. tools/speed.sh tells more.
+speed: build
+	@BUILD=$(BUILD) tools/speed.sh
