@@ -1,171 +1,151 @@
 #include "board/makemove.h"
 
+#include <array>
+
 #include "board/tables.h"
 #include "board/validate.h"
 
 namespace {
 
-inline void shiftPiece(Bitboard& set, int from, int to) { set = (set & squareClearMask[from]) | squareMask[to]; }
+// The bitboards holding each piece code, by the code's 4-bit field in the
+// move word (a negative code n at 16 + n): a queen stands in both slider
+// sets, every other piece names its one set twice (writing a set twice is
+// writing it once). The empty code and the field values that are no piece
+// name none and are never looked up.
+struct PieceSets {
+  Bitboard Position::*first;
+  Bitboard Position::*second;
+};
+constexpr PieceSets pieceSets[16] = {
+    {nullptr, nullptr},
+    {&Position::WhiteKing, &Position::WhiteKing},
+    {&Position::WhiteRookQueens, &Position::WhiteBishopQueens},
+    {&Position::WhiteRookQueens, &Position::WhiteRookQueens},
+    {&Position::WhiteBishopQueens, &Position::WhiteBishopQueens},
+    {&Position::WhiteKnights, &Position::WhiteKnights},
+    {&Position::WhitePawns, &Position::WhitePawns},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {&Position::BlackPawns, &Position::BlackPawns},
+    {&Position::BlackKnights, &Position::BlackKnights},
+    {&Position::BlackBishopQueens, &Position::BlackBishopQueens},
+    {&Position::BlackRookQueens, &Position::BlackRookQueens},
+    {&Position::BlackRookQueens, &Position::BlackBishopQueens},
+    {&Position::BlackKing, &Position::BlackKing},
+};
+constexpr const PieceSets& setsOf(int code) { return pieceSets[code & 0xF]; }
 
-// Where a promoting pawn of either colour goes, by promotion kind.
+// The castling rights kept by a move that starts or ends on a square: a move
+// from the king's square is the king's (a right stands for the king at home),
+// one from or to a corner moves or takes the rook the right stands for.
+constexpr std::array<std::uint8_t, 64> buildKeptRights() {
+  std::array<std::uint8_t, 64> t{};
+  t.fill(0xFF);
+  t[E1] = static_cast<std::uint8_t>(~(WhiteShort | WhiteLong));
+  t[E8] = static_cast<std::uint8_t>(~(BlackShort | BlackLong));
+  t[A1] = static_cast<std::uint8_t>(~WhiteLong);
+  t[H1] = static_cast<std::uint8_t>(~WhiteShort);
+  t[A8] = static_cast<std::uint8_t>(~BlackLong);
+  t[H8] = static_cast<std::uint8_t>(~BlackShort);
+  return t;
+}
+constexpr std::array<std::uint8_t, 64> keptRights = buildKeptRights();
+
+inline void shiftPiece(Bitboard& set, Bitboard fromBit, Bitboard toBit) { set = (set & ~fromBit) | toBit; }
+
+// A promoting pawn, already moved to `to` as a pawn, becomes `kind`.
 inline void promote(Position& pos, int to, int kind, bool white) {
-  const Bitboard mask = squareMask[to];
-  switch (kind) {
-    case PromotionQueen:
-      (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
-      (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
-      break;
-    case PromotionRook:
-      (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
-      break;
-    case PromotionBishop:
-      (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
-      break;
-    case PromotionKnight:
-      (white ? pos.WhiteKnights : pos.BlackKnights) |= mask;
-      break;
-    default:
-      (white ? pos.WhitePawns : pos.BlackPawns) |= mask;
-      return;
-  }
-  pos.board[to] = static_cast<std::int8_t>(white ? kind : -kind);
+  const Bitboard toBit = squareMask[to];
+  const int code = white ? kind : -kind;
+  (white ? pos.WhitePawns : pos.BlackPawns) &= ~toBit;
+  pos.*setsOf(code).first |= toBit;
+  pos.*setsOf(code).second |= toBit;
+  pos.board[to] = static_cast<std::int8_t>(code);
 }
 
-inline void removeCaptured(Position& pos, int captured, int square) {
-  const Bitboard clear = squareClearMask[square];
-  switch (captured) {
-    case WKING: pos.WhiteKing &= clear; break;
-    case WQUEEN: pos.WhiteRookQueens &= clear; pos.WhiteBishopQueens &= clear; break;
-    case WROOK: pos.WhiteRookQueens &= clear; break;
-    case WBISHOP: pos.WhiteBishopQueens &= clear; break;
-    case WKNIGHT: pos.WhiteKnights &= clear; break;
-    case WPAWN: pos.WhitePawns &= clear; break;
-    case BKING: pos.BlackKing &= clear; break;
-    case BQUEEN: pos.BlackRookQueens &= clear; pos.BlackBishopQueens &= clear; break;
-    case BROOK: pos.BlackRookQueens &= clear; break;
-    case BBISHOP: pos.BlackBishopQueens &= clear; break;
-    case BKNIGHT: pos.BlackKnights &= clear; break;
-    case BPAWN: pos.BlackPawns &= clear; break;
-    default: break;
-  }
-}
-
-// Rights lost when a move ends on a rook's corner, indexed by square.
-constexpr std::uint8_t cornerRight(int square) {
-  return square == A1 ? WhiteLong : square == H1 ? WhiteShort : square == A8 ? BlackLong : square == H8 ? BlackShort : 0;
-}
-
-// The whole move on the position, counters aside.
-inline void apply(Position& pos, Move move) {
+// The whole move of `Side` on the position, counters aside. Table lookups
+// instead of a branch per piece kind: the moving piece's kind is new at every
+// node, and a mispredicted jump costs more than the lookups. The colour sets
+// change with the piece sets, square by square, so they stay the unions of
+// the piece sets.
+template <int Side>
+inline void applyFor(Position& pos, Move move) {
+  constexpr bool white = Side == White;
+  constexpr int rook = white ? WROOK : BROOK;
+  Bitboard& own = white ? pos.WhitePieces : pos.BlackPieces;
+  Bitboard& enemy = white ? pos.BlackPieces : pos.WhitePieces;
   const int from = moveFrom(move), to = moveTo(move);
-  const int piece = movePiece(move), captured = moveCaptured(move);
+  // The piece fields as they stand in the word (see setsOf): compared with
+  // the codes' fields, never widened to codes.
+  const unsigned piece = (move & PieceMask) >> PieceShift, captured = (move & CapturedMask) >> CapturedShift;
+  constexpr unsigned pawn = (white ? WPAWN : BPAWN) & 0xF, king = (white ? WKING : BKING) & 0xF;
 
   // Step 1. The board: clear before writing, so a null move keeps its piece.
   const std::int8_t code = pos.board[from];
   pos.board[from] = 0;
   pos.board[to] = code;
 
-  // Step 2-5. Counters, rights lost on the target corner, side.
-  pos.epSquare = 0;
-  if (captured != 0 || piece == WPAWN || piece == BPAWN)
-    pos.fiftyCounter = 0;
-  else
-    ++pos.fiftyCounter;
-  pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(to));
-  pos.sideToMove = pos.sideToMove == 0 ? 1 : 0;
+  // Step 2-5. Counters, rights lost, side.
+  const bool doubleStep = piece == pawn && (white ? to - from : from - to) == 16;
+  pos.epSquare = doubleStep ? static_cast<std::uint8_t>((from + to) / 2) : 0;
+  pos.fiftyCounter = captured != 0 || piece == pawn ? 0 : pos.fiftyCounter + 1;
+  pos.castleRights &= keptRights[from] & keptRights[to];
+  pos.sideToMove ^= 1;
 
-  // Step 6. The moving piece in the bitboards.
-  switch (piece) {
-    case WKING:
-      pos.WhiteKing = squareMask[to];
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.whiteKingSquare = static_cast<std::uint8_t>(to);
-      break;
-    case WQUEEN:
-      shiftPiece(pos.WhiteBishopQueens, from, to);
-      shiftPiece(pos.WhiteRookQueens, from, to);
-      break;
-    case WROOK:
-      shiftPiece(pos.WhiteRookQueens, from, to);
-      pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | BlackShort | BlackLong);
-      break;
-    case WBISHOP: shiftPiece(pos.WhiteBishopQueens, from, to); break;
-    case WKNIGHT: shiftPiece(pos.WhiteKnights, from, to); break;
-    case WPAWN:
-      if (to - from == 16) pos.epSquare = static_cast<std::uint8_t>(to - 8);
-      pos.WhitePawns &= squareClearMask[from];
-      promote(pos, to, movePromotion(move), true);
-      break;
-    case BKING:
-      pos.BlackKing = squareMask[to];
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.blackKingSquare = static_cast<std::uint8_t>(to);
-      break;
-    case BQUEEN:
-      shiftPiece(pos.BlackBishopQueens, from, to);
-      shiftPiece(pos.BlackRookQueens, from, to);
-      break;
-    case BROOK:
-      shiftPiece(pos.BlackRookQueens, from, to);
-      pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | WhiteShort | WhiteLong);
-      break;
-    case BBISHOP: shiftPiece(pos.BlackBishopQueens, from, to); break;
-    case BKNIGHT: shiftPiece(pos.BlackKnights, from, to); break;
-    case BPAWN:
-      if (from - to == 16) pos.epSquare = static_cast<std::uint8_t>(from - 8);
-      pos.BlackPawns &= squareClearMask[from];
-      promote(pos, to, movePromotion(move), false);
-      break;
-    default: break;
+  // Step 6. The moving piece, in its sets and its side's aggregate. A king's
+  // set is set to its new square outright (a set-up may give a side two
+  // kings: the other one then leaves the set and the aggregate).
+  const Bitboard fromBit = squareMask[from], toBit = squareMask[to];
+  if (piece == king) {
+    (white ? pos.WhiteKing : pos.BlackKing) = toBit;
+    (white ? pos.whiteKingSquare : pos.blackKingSquare) = static_cast<std::uint8_t>(to);
+    own = (white ? pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns
+                 : pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns) |
+          toBit;
+  } else if (piece != 0) {
+    shiftPiece(pos.*setsOf(piece).first, fromBit, toBit);
+    shiftPiece(pos.*setsOf(piece).second, fromBit, toBit);
+    shiftPiece(own, fromBit, toBit);
+    const int kind = movePromotion(move);
+    if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) [[unlikely]]
+      promote(pos, to, kind, white);
   }
 
-  // Step 7. The captured piece.
-  if (captured != 0) removeCaptured(pos, captured, to);
+  // Step 7. The captured piece, out of its sets and its side's aggregate.
+  if (captured != 0) {
+    pos.*setsOf(captured).first &= ~toBit;
+    pos.*setsOf(captured).second &= ~toBit;
+    enemy &= ~toBit;
+  }
 
   // Step 8-10. The castling rook and the pawn taken en passant.
-  if (move & CastleShort) {
-    if (moveSide(move) == White) {
-      shiftPiece(pos.WhiteRookQueens, H1, F1);
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.board[H1] = 0;
-      pos.board[F1] = WROOK;
-      pos.castlingBonus += ShortCastlingBonus;
-    } else {
-      shiftPiece(pos.BlackRookQueens, H8, F8);
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.board[H8] = 0;
-      pos.board[F8] = BROOK;
-      pos.castlingBonus -= ShortCastlingBonus;
-    }
+  if (move & (CastleShort | CastleLong)) [[unlikely]] {
+    const int corner = (move & CastleShort) ? (white ? H1 : H8) : (white ? A1 : A8);
+    const int rookTo = (move & CastleShort) ? corner - 2 : corner + 3;
+    const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
+    shiftPiece(white ? pos.WhiteRookQueens : pos.BlackRookQueens, cornerBit, rookBit);
+    shiftPiece(own, cornerBit, rookBit);
+    pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
+    pos.board[corner] = 0;
+    pos.board[rookTo] = rook;
+    const int bonus = (move & CastleShort) ? ShortCastlingBonus : LongCastlingBonus;
+    pos.castlingBonus += white ? bonus : -bonus;
   }
-  if (move & CastleLong) {
-    if (moveSide(move) == White) {
-      shiftPiece(pos.WhiteRookQueens, A1, D1);
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.board[A1] = 0;
-      pos.board[D1] = WROOK;
-      pos.castlingBonus += LongCastlingBonus;
-    } else {
-      shiftPiece(pos.BlackRookQueens, A8, D8);
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.board[A8] = 0;
-      pos.board[D8] = BROOK;
-      pos.castlingBonus -= LongCastlingBonus;
-    }
+  if ((move & EnPassant) && to >= 8 && to < 56) [[unlikely]] {  // a completed text move may claim it anywhere
+    const int victim = white ? to - 8 : to + 8;
+    (white ? pos.BlackPawns : pos.WhitePawns) &= squareClearMask[victim];
+    enemy &= squareClearMask[victim];
+    pos.board[victim] = 0;
   }
-  if ((move & EnPassant) && to >= 8 && to < 56) {  // a completed text move may claim it anywhere
-    if (moveSide(move) == White) {
-      pos.BlackPawns &= squareClearMask[to - 8];
-      pos.board[to - 8] = 0;
-    } else {
-      pos.WhitePawns &= squareClearMask[to + 8];
-      pos.board[to + 8] = 0;
-    }
-  }
+}
 
-  // Step 11. The aggregates.
-  pos.WhitePieces = pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns | pos.WhiteKing;
-  pos.BlackPieces = pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns | pos.BlackKing;
+// The mover's colour is the word's side bit.
+inline void apply(Position& pos, Move move) {
+  if (moveSide(move) == White)
+    applyFor<White>(pos, move);
+  else
+    applyFor<Black>(pos, move);
 }
 
 // Debug builds check that a sound position stays sound.
