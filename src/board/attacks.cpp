@@ -22,28 +22,28 @@ bool isAttacked(const Position& pos, int square, int side) {
   return (antiDiagonalAttacks(occupied, square) & pos.BlackBishopQueens) != 0;
 }
 
-// Cheapest tests first; a slider lookup is made only when an enemy slider of
-// that kind shares a line with the king at all.
+namespace {
+
+// Cheapest tests first, the leapers' in one; a slider lookup is made only
+// when an enemy slider of that kind shares a line with the king at all.
+template <int Side>
+inline bool kingAttacked(const Position& pos) {
+  constexpr bool white = Side == White;
+  const int king = white ? pos.whiteKingSquare : pos.blackKingSquare;
+  const Bitboard rookQueens = white ? pos.BlackRookQueens : pos.WhiteRookQueens;
+  const Bitboard bishopQueens = white ? pos.BlackBishopQueens : pos.WhiteBishopQueens;
+  const Bitboard leapers =
+      ((white ? whitePawnAttacks : blackPawnAttacks)[king] & (white ? pos.BlackPawns : pos.WhitePawns)) |
+      (knightAttacks[king] & (white ? pos.BlackKnights : pos.WhiteKnights)) |
+      (kingAttacks[king] & ((rookQueens & bishopQueens) | (white ? pos.BlackKing : pos.WhiteKing)));
+  if (leapers) return true;
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  if ((rookLines[king] & rookQueens) && (rookLookup(occupied, king) & rookQueens)) return true;
+  return (bishopLines[king] & bishopQueens) && (bishopLookup(occupied, king) & bishopQueens);
+}
+
+}  // namespace
+
 bool inCheck(const Position& pos, int side) {
-  int king;
-  Bitboard knights, kings, rookQueens, bishopQueens;
-  if (side == White) {
-    king = pos.whiteKingSquare;
-    if (whitePawnAttacks[king] & pos.BlackPawns) return true;
-    knights = pos.BlackKnights, kings = pos.BlackKing;
-    rookQueens = pos.BlackRookQueens, bishopQueens = pos.BlackBishopQueens;
-  } else {
-    king = pos.blackKingSquare;
-    if (blackPawnAttacks[king] & pos.WhitePawns) return true;
-    knights = pos.WhiteKnights, kings = pos.WhiteKing;
-    rookQueens = pos.WhiteRookQueens, bishopQueens = pos.WhiteBishopQueens;
-  }
-  if (knightAttacks[king] & knights) return true;
-  if (kingAttacks[king] & ((rookQueens & bishopQueens) | kings)) return true;
-  Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if ((rayNorth[king] | raySouth[king] | rayEast[king] | rayWest[king]) & rookQueens)
-    if (rookLookup(occupied, king) & rookQueens) return true;
-  if ((diagonalLine[king] | antiDiagonalLine[king]) & bishopQueens)
-    if (bishopLookup(occupied, king) & bishopQueens) return true;
-  return false;
+  return side == White ? kingAttacked<White>(pos) : kingAttacked<Black>(pos);
 }
