@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "board/psqt.h"
 #include "board/tables.h"
 #include "board/validate.h"
 
@@ -54,14 +55,22 @@ constexpr std::array<std::uint8_t, 64> keptRights = buildKeptRights();
 
 inline void shiftPiece(Bitboard& set, Bitboard fromBit, Bitboard toBit) { set = (set & ~fromBit) | toBit; }
 
-// A promoting pawn, already moved to `to` as a pawn, becomes `kind`.
-inline void promote(Position& pos, int to, int kind, bool white) {
+// The square value of a piece code (or its field) on a square as squareScore
+// counts it: White's pieces add theirs, Black's take theirs away.
+inline int squareValue(int code, int square) { return squareScoreByField[code & 0xF][square]; }
+
+// A promoting pawn of `Side`, already moved to `to` as a pawn, becomes `kind`.
+template <int Side>
+inline void promote(Position& pos, int to, int kind) {
+  constexpr bool white = Side == White;
   const Bitboard toBit = squareMask[to];
-  const int code = white ? kind : -kind;
+  const int code = white ? kind : -kind, pawn = white ? WPAWN : BPAWN;
   (white ? pos.WhitePawns : pos.BlackPawns) &= ~toBit;
   pos.*setsOf(code).first |= toBit;
   pos.*setsOf(code).second |= toBit;
   pos.board[to] = static_cast<std::int8_t>(code);
+  (white ? pos.whiteMaterial : pos.blackMaterial) += KindValue[kind] - PawnValue;
+  pos.squareScore += squareValue(code, to) - squareValue(pawn, to);
 }
 
 // The whole move of `Side` on the position, counters aside. Table lookups
@@ -82,7 +91,7 @@ inline void applyFor(Position& pos, Move move) {
   constexpr unsigned pawn = (white ? WPAWN : BPAWN) & 0xF, king = (white ? WKING : BKING) & 0xF;
 
   // Step 1. The board: clear before writing, so a null move keeps its piece.
-  const std::int8_t code = pos.board[from];
+  const std::int8_t code = pos.board[from], target = pos.board[to];
   pos.board[from] = 0;
   pos.board[to] = code;
 
@@ -98,7 +107,14 @@ inline void applyFor(Position& pos, Move move) {
   // kings: the other one then leaves the set and the aggregate).
   const Bitboard fromBit = squareMask[from], toBit = squareMask[to];
   if (piece == king) {
-    (white ? pos.WhiteKing : pos.BlackKing) = toBit;
+    Bitboard& kings = white ? pos.WhiteKing : pos.BlackKing;
+    if (kings == fromBit) [[likely]] {
+      pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
+    } else {
+      pos.squareScore += squareValue(piece, to);
+      for (Bitboard left = kings; left; left &= left - 1) pos.squareScore -= squareValue(piece, lowestBit(left));
+    }
+    kings = toBit;
     (white ? pos.whiteKingSquare : pos.blackKingSquare) = static_cast<std::uint8_t>(to);
     own = (white ? pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns
                  : pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns) |
@@ -107,16 +123,20 @@ inline void applyFor(Position& pos, Move move) {
     shiftPiece(pos.*setsOf(piece).first, fromBit, toBit);
     shiftPiece(pos.*setsOf(piece).second, fromBit, toBit);
     shiftPiece(own, fromBit, toBit);
+    pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
     const int kind = movePromotion(move);
     if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) [[unlikely]]
-      promote(pos, to, kind, white);
+      promote<Side>(pos, to, kind);
   }
 
-  // Step 7. The captured piece, out of its sets and its side's aggregate.
+  // Step 7. The captured piece, out of its sets and its side's aggregate. The
+  // sums lose what stood on the target square (nothing for en passant).
   if (captured != 0) {
     pos.*setsOf(captured).first &= ~toBit;
     pos.*setsOf(captured).second &= ~toBit;
     enemy &= ~toBit;
+    (white ? pos.blackMaterial : pos.whiteMaterial) -= materialByField[target & 0xF];
+    pos.squareScore -= squareValue(target, to);
   }
 
   // Step 8-10. The castling rook and the pawn taken en passant.
@@ -126,6 +146,7 @@ inline void applyFor(Position& pos, Move move) {
     const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
     shiftPiece(white ? pos.WhiteRookQueens : pos.BlackRookQueens, cornerBit, rookBit);
     shiftPiece(own, cornerBit, rookBit);
+    pos.squareScore += squareValue(rook, rookTo) - squareValue(rook, corner);
     pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
     pos.board[corner] = 0;
     pos.board[rookTo] = rook;
@@ -134,7 +155,12 @@ inline void applyFor(Position& pos, Move move) {
   }
   if ((move & EnPassant) && to >= 8 && to < 56) [[unlikely]] {  // a completed text move may claim it anywhere
     const int victim = white ? to - 8 : to + 8;
-    (white ? pos.BlackPawns : pos.WhitePawns) &= squareClearMask[victim];
+    Bitboard& enemyPawns = white ? pos.BlackPawns : pos.WhitePawns;
+    if (enemyPawns & squareMask[victim]) {
+      (white ? pos.blackMaterial : pos.whiteMaterial) -= PawnValue;
+      pos.squareScore -= squareValue(white ? BPAWN : WPAWN, victim);
+    }
+    enemyPawns &= squareClearMask[victim];
     enemy &= squareClearMask[victim];
     pos.board[victim] = 0;
   }

@@ -1,15 +1,13 @@
 #include "eval/evaluate.h"
 
-#include <bit>
-
 #include "board/tables.h"
 #include "eval/psqt.h"
 #include "rules/gameend.h"
 
 // The evaluation runs at nearly every node, in positions the branch predictor
-// has never seen, so the sums avoid loops over pieces: pawn sets are summed by
-// bit planes, other pieces two at a time, and the file terms are counted on
-// bitboards of whole files. Every sum equals the plain square-by-square one.
+// has never seen: material and piece-square values come summed with the
+// position, and the file terms are counted on bitboards of whole files,
+// without loops over pieces. Every sum equals the plain square-by-square one.
 
 namespace {
 
@@ -31,26 +29,7 @@ constexpr int CentreDuoBonus = 12;           // pawns on d4 and e4 (d5 and e5)
 constexpr int DoubledPawnPenalty = 18;       // once for a side with more pawns than pawn files
 constexpr int IsolatedPawnPenalty = 20;      // per file of isolated pawns
 
-using PieceTable = std::array<std::int8_t, PastLastSquare + 1>;
-
 constexpr Bitboard bit(int square) { return 1ull << square; }
-
-// The table's entries summed over a set. Two pieces of a kind are the common
-// case and need no branch: an empty set scans to the zero entry past the
-// last square. A third piece of a kind (a promotion) goes round the loop.
-inline int sumOver(Bitboard set, const PieceTable& table) {
-  int sum = table[std::countr_zero(set)];
-  set = clearLowest(set);
-  sum += table[std::countr_zero(set)];
-  for (set = clearLowest(set); set; set = clearLowest(set)) sum += table[std::countr_zero(set)];
-  return sum;
-}
-
-// A pawn table summed over a set, by its bit planes.
-inline int sumOverPlanes(Bitboard set, const BitPlanes& planes) {
-  return popCount(set & planes.plane[0]) + 2 * popCount(set & planes.plane[1]) +
-         4 * popCount(set & planes.plane[2]) + 8 * popCount(set & planes.plane[3]) - planes.offset * popCount(set);
-}
 
 // A set summed a rank at a time over ranks 2 to 7, from White's side or
 // from Black's (whose rank index r reads row 7 - r). The passed-pawn bonus
@@ -188,34 +167,8 @@ int evaluate(const Position& pos) {
   if (!pos.WhiteKing || !pos.BlackKing)
     return (whiteToMove ? pos.WhiteKing : pos.BlackKing) ? KingMissing : -KingMissing;
 
-  // Step 3. Material and piece-square values; queens stand in both slider
-  // sets. (A set-up position may hold two kings of a colour: both count.)
-  const Bitboard whiteQueens = pos.WhiteRookQueens & pos.WhiteBishopQueens;
-  const Bitboard whiteRooks = pos.WhiteRookQueens & ~whiteQueens;
-  const Bitboard whiteBishops = pos.WhiteBishopQueens & ~whiteQueens;
-  const Bitboard blackQueens = pos.BlackRookQueens & pos.BlackBishopQueens;
-  const Bitboard blackRooks = pos.BlackRookQueens & ~blackQueens;
-  const Bitboard blackBishops = pos.BlackBishopQueens & ~blackQueens;
-
-  const int whiteMaterial = PawnValue * popCount(pos.WhitePawns) + KnightValue * popCount(pos.WhiteKnights) +
-                            BishopValue * popCount(whiteBishops) + RookValue * popCount(whiteRooks) +
-                            QueenValue * popCount(whiteQueens);
-  const int blackMaterial = PawnValue * popCount(pos.BlackPawns) + KnightValue * popCount(pos.BlackKnights) +
-                            BishopValue * popCount(blackBishops) + RookValue * popCount(blackRooks) +
-                            QueenValue * popCount(blackQueens);
-
-  const int whitePosition = sumOverPlanes(pos.WhitePawns, whitePawnPlanes) +
-                            sumOver(pos.WhiteKnights, pieceSquareTable[6 + WKNIGHT]) +
-                            sumOver(whiteBishops, pieceSquareTable[6 + WBISHOP]) +
-                            sumOver(whiteRooks, pieceSquareTable[6 + WROOK]) +
-                            sumOver(whiteQueens, pieceSquareTable[6 + WQUEEN]) +
-                            sumOver(pos.WhiteKing, pieceSquareTable[6 + WKING]);
-  const int blackPosition = sumOverPlanes(pos.BlackPawns, blackPawnPlanes) +
-                            sumOver(pos.BlackKnights, pieceSquareTable[6 + BKNIGHT]) +
-                            sumOver(blackBishops, pieceSquareTable[6 + BBISHOP]) +
-                            sumOver(blackRooks, pieceSquareTable[6 + BROOK]) +
-                            sumOver(blackQueens, pieceSquareTable[6 + BQUEEN]) +
-                            sumOver(pos.BlackKing, pieceSquareTable[6 + BKING]);
+  // Step 3. Material and piece-square values, as the position keeps them.
+  const int whiteMaterial = pos.whiteMaterial, blackMaterial = pos.blackMaterial;
 
   // Step 4. The material ratio, 50 * ((W + 100) / (B + 100)) - 50, favours
   // White only: it is -50 whenever White has less. The two common quotients
@@ -224,7 +177,7 @@ int evaluate(const Position& pos) {
   int ratio = whiteShare < blackShare ? -RatioWeight : 0;
   if (whiteShare >= 2 * blackShare) ratio = RatioWeight * (whiteShare / blackShare) - RatioWeight;
   const unsigned whitePawnFiles = filesOf(pos.WhitePawns), blackPawnFiles = filesOf(pos.BlackPawns);
-  int score = (whiteMaterial - blackMaterial) + (whitePosition - blackPosition) + ratio + pos.castlingBonus +
+  int score = (whiteMaterial - blackMaterial) + pos.squareScore + ratio + pos.castlingBonus +
               heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
   // Step 5. Centre pawns blocked by their own pieces.

@@ -115,6 +115,7 @@ TEST(Evaluate, SecondKingFromSetUp) {
   pos.board[A3] = WKING;
   pos.WhiteKing |= squareMask[A3];
   pos.WhitePieces |= squareMask[A3];
+  sumPieceValues(pos);
   EXPECT_EQ(evaluate(pos), -8);
 }
 
