@@ -26,9 +26,13 @@ void orderMoves(const SearchState& s, const Position& pos, MoveEntry* first, Mov
 // exactly the order of the full sort.
 void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last);
 inline void selectBest(MoveEntry* at, MoveEntry* last) {
+  // The score word with the sign bit of its 20-bit score flipped orders as
+  // the score does (its other bits stay 0), so the scan compares words.
+  auto key = [](const MoveEntry& e) { return e.scoreWord ^ 0x80000u; };
   MoveEntry* best = at;
+  std::uint32_t bestKey = key(*at);
   for (MoveEntry* j = at + 1; j <= last; ++j)
-    if (entryScore(*j) > entryScore(*best)) best = j;  // the earliest of equals stays
+    if (key(*j) > bestKey) best = j, bestKey = key(*j);  // the earliest of equals stays
   if (best != at) {
     const MoveEntry swapped = *best;
     *best = *at;
