@@ -8,7 +8,6 @@
 int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
-  const Position saved = pos;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
   int lastBest = alpha;
@@ -28,6 +27,7 @@ int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
   MoveEntry* const last = end - 1;
   const bool ordered = last > first;  // a single move keeps its unscored entry
   if (ordered) scoreMoves(s, pos, first, last);
+  const Position saved = pos;  // each move is taken back by copying this
 
   // Step 6. The moves: the first with the whole window, the rest with a null
   // window first and again with the open window when they beat the best.

@@ -29,7 +29,6 @@ int withoutLegalCapture(SearchState& s, const Position& pos, int standPat) {
 int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
-  const Position saved = pos;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
   s.pvLength[here] = here;
@@ -55,6 +54,7 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
 
   // Step 6-7. Nothing to try, or a single capture played whatever it costs.
   if (end == first) return standPat;
+  const Position saved = pos;  // each move is taken back by copying this
   if (end - first == 1) {
     makeMove(pos, first->move, s.counters);
     const int value = -quiesce(s, pos, -beta, -alpha);
