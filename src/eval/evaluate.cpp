@@ -120,8 +120,7 @@ inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned bla
          heavyPieces(pos.BlackRookQueens, blackFiles, openFiles, Rank2);
 }
 
-inline int pawnStructureTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
-  const Bitboard white = pos.WhitePawns, black = pos.BlackPawns;
+inline int pawnStructureTerm(Bitboard white, Bitboard black, unsigned whiteFiles, unsigned blackFiles) {
   int score = 0;
 
   // Doubled: more pawns than files holding them.
@@ -154,11 +153,23 @@ int kingShelter(const Position& pos) {
          shelter(pos.BlackPawns, pos.blackKingSquare, A8, B8, C8, G8, H8);
 }
 
-int pawnStructure(const Position& pos) {
-  return pawnStructureTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
+int pawnStructure(const Position& pos) { return pawnEntry(pos.WhitePawns, pos.BlackPawns).structure; }
+
+PawnEntry pawnEntry(Bitboard whitePawns, Bitboard blackPawns) {
+  const unsigned whiteFiles = filesOf(whitePawns), blackFiles = filesOf(blackPawns);
+  return {whitePawns, blackPawns,
+          static_cast<std::int16_t>(pawnStructureTerm(whitePawns, blackPawns, whiteFiles, blackFiles)),
+          static_cast<std::uint8_t>(whiteFiles), static_cast<std::uint8_t>(blackFiles)};
 }
 
-int evaluate(const Position& pos) {
+void clearPawnTable(PawnTable& table) {
+  for (PawnEntry& entry : table.entries) entry = {~0ull, ~0ull, 0, 0, 0};
+}
+
+namespace {
+
+// The evaluation, with the pawn terms of the position's formation.
+inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
   // Step 1. Draws by rule.
   if (drawByRule(pos) != GameResult::GoesOn) return 0;
 
@@ -176,7 +187,7 @@ int evaluate(const Position& pos) {
   const int whiteShare = whiteMaterial + RatioCushion, blackShare = blackMaterial + RatioCushion;
   int ratio = whiteShare < blackShare ? -RatioWeight : 0;
   if (whiteShare >= 2 * blackShare) ratio = RatioWeight * (whiteShare / blackShare) - RatioWeight;
-  const unsigned whitePawnFiles = filesOf(pos.WhitePawns), blackPawnFiles = filesOf(pos.BlackPawns);
+  const unsigned whitePawnFiles = pawns.whiteFiles, blackPawnFiles = pawns.blackFiles;
   int score = (whiteMaterial - blackMaterial) + pos.squareScore + ratio + pos.castlingBonus +
               heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
@@ -198,7 +209,13 @@ int evaluate(const Position& pos) {
   }
 
   // Step 7. Pawn structure.
-  score += pawnStructureTerm(pos, whitePawnFiles, blackPawnFiles);
+  score += pawns.structure;
 
   return whiteToMove ? score : -score;
 }
+
+}  // namespace
+
+int evaluate(const Position& pos) { return evaluateWith(pos, pawnEntry(pos.WhitePawns, pos.BlackPawns)); }
+
+int evaluate(const Position& pos, PawnTable& pawns) { return evaluateWith(pos, probePawnTable(pawns, pos)); }

@@ -38,7 +38,7 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
   if (s.stopSearch) return 0;
 
   // Step 3. Stand pat.
-  const int standPat = evaluate(pos);
+  const int standPat = evaluate(pos, s.pawns);
   if (standPat >= beta) return standPat;
 
   // Step 4. A notice for unusually deep quiescence; the tables end further down.

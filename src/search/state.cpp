@@ -7,6 +7,7 @@ void resetSearchState(SearchState& s) {
   s.stopSearch = false;
   s.limits = {MonotonicClock, 0, 0, MaxDepth, false};
   clearHistory(s.history);
+  clearPawnTable(s.pawns);
   for (int k = 0; k < MaxPly; ++k) {
     s.pvLength[k] = 0;
     s.history.killerPrimary[k] = s.history.killerSecondary[k] = BlankEntry;
