@@ -21,38 +21,10 @@ constexpr int OpenFileBonus = 10;            // a rook or queen on a file withou
 constexpr int SharedOpenFileBonus = 20;      // ... sharing it with another of its own
 constexpr int NoOwnPawnFileBonus = 6;        // a rook or queen on a file without pawns of its own
 constexpr int SecondRankPairBonus = 30;      // two or more on the enemy's second rank
-constexpr int FullShelterBonus = 65;         // a king on b, c or g with three pawns beside it
-constexpr int PartialShelterBonus = 40;      // ... with two, one each on three files
-constexpr int CornerShelterBonus = 40;       // a king in the corner with a pawn beside it
 constexpr int BlockedCentrePawnPenalty = 10; // a d- or e-pawn at home with its own piece in front
 constexpr int CentreDuoBonus = 12;           // pawns on d4 and e4 (d5 and e5)
-constexpr int DoubledPawnPenalty = 18;       // once for a side with more pawns than pawn files
-constexpr int IsolatedPawnPenalty = 20;      // per file of isolated pawns
 
 constexpr Bitboard bit(int square) { return 1ull << square; }
-
-// A set summed a rank at a time over ranks 2 to 7, from White's side or
-// from Black's (whose rank index r reads row 7 - r). The passed-pawn bonus
-// is zero on the first and last ranks.
-inline int rankSumsWhite(Bitboard set, const RankSums& sums) {
-  int sum = 0;
-  for (int rank = 1; rank < 7; ++rank) sum += sums[rank][static_cast<std::uint8_t>(set >> (8 * rank))];
-  return sum;
-}
-
-inline int rankSumsBlack(Bitboard set, const RankSums& sums) {
-  int sum = 0;
-  for (int rank = 1; rank < 7; ++rank) sum += sums[7 - rank][static_cast<std::uint8_t>(set >> (8 * rank))];
-  return sum;
-}
-
-// Bit f set when file f holds a square of the set.
-inline unsigned filesOf(Bitboard set) {
-  set |= set >> 32;
-  set |= set >> 16;
-  set |= set >> 8;
-  return static_cast<unsigned>(set & 0xFF);
-}
 
 // The whole files named by the bits of `files`.
 inline Bitboard spreadFiles(unsigned files) { return static_cast<Bitboard>(files & 0xFF) * FileA; }
@@ -67,22 +39,6 @@ inline unsigned filesHoldingTwo(Bitboard set) {
   return filesOf(set & above);
 }
 
-// The squares ahead of the pawns (towards rank 1 for Black's, towards rank 8
-// for White's), on their own and the neighbouring files.
-inline Bitboard frontSpans(Bitboard pawns, bool north) {
-  Bitboard span = north ? pawns << 8 : pawns >> 8;
-  if (north) {
-    span |= span << 8;
-    span |= span << 16;
-    span |= span << 32;
-  } else {
-    span |= span >> 8;
-    span |= span >> 16;
-    span |= span >> 32;
-  }
-  return span | (span << 1 & ~FileA) | (span >> 1 & ~FileH);
-}
-
 // One side's heavy pieces, seen from that side: 10 on an open file, 20 more
 // when it shares that file with another of its own, 6 with no pawn of its own
 // on the file, and 30 once for two on the enemy's second rank.
@@ -93,26 +49,6 @@ inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, unsigned openFiles
          (popCount(heavy & seventhRank) >= 2 ? SecondRankPairBonus : 0);
 }
 
-// Each of the three files from `firstFile` up holds exactly one of the pawns.
-inline bool oneEachOnThreeFiles(Bitboard pawns, int firstFile) {
-  for (int file = firstFile; file < firstFile + 3; ++file)
-    if (popCount(pawns & fileMask[file]) != 1) return false;
-  return true;
-}
-
-// One side's shelter amount (positive), its king on `king`, its back rank's
-// b, c and g squares at `b`, `c`, `g` and corners at `a`, `h`.
-inline int shelter(Bitboard pawns, int king, int a, int b, int c, int g, int h) {
-  if (king == b || king == c || king == g) {
-    const int n = popCount(kingAttacks[king] & pawns);
-    if (n == 3) return FullShelterBonus;
-    if (n == 2 && oneEachOnThreeFiles(pawns, king == g ? 5 : 0)) return PartialShelterBonus;
-    return 0;
-  }
-  if (king == a || king == h) return (kingAttacks[king] & pawns) ? CornerShelterBonus : 0;
-  return 0;
-}
-
 // The file terms, given the files holding White's and Black's pawns.
 inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
   const unsigned openFiles = ~(whiteFiles | blackFiles) & 0xFF;
@@ -120,53 +56,15 @@ inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned bla
          heavyPieces(pos.BlackRookQueens, blackFiles, openFiles, Rank2);
 }
 
-inline int pawnStructureTerm(Bitboard white, Bitboard black, unsigned whiteFiles, unsigned blackFiles) {
-  int score = 0;
-
-  // Doubled: more pawns than files holding them.
-  if (popCount(white) > popCount(whiteFiles)) score -= DoubledPawnPenalty;
-  if (popCount(black) > popCount(blackFiles)) score += DoubledPawnPenalty;
-
-  // Isolated, once per file.
-  score -= IsolatedPawnPenalty * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
-  score += IsolatedPawnPenalty * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
-
-  // Passed: no enemy pawn ahead on its own or a neighbouring file, up to its
-  // seventh rank (the passed-pawn masks of all the pawns at once). Pawns on
-  // the first and last ranks, whose masks are empty, have no bonus either way.
-  // Most positions have none.
-  const Bitboard whitePassed = white & ~frontSpans(black & ~Rank8, false);
-  const Bitboard blackPassed = black & ~frontSpans(white & ~Rank1, true);
-  if (whitePassed) score += rankSumsWhite(whitePassed, passedRankBonus);
-  if (blackPassed) score -= rankSumsBlack(blackPassed, passedRankBonus);
-  return score;
-}
-
 }  // namespace
 
-int heavyPieceFiles(const Position& pos) {
-  return heavyPieceTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
-}
-
-int kingShelter(const Position& pos) {
-  return shelter(pos.WhitePawns, pos.whiteKingSquare, A1, B1, C1, G1, H1) -
-         shelter(pos.BlackPawns, pos.blackKingSquare, A8, B8, C8, G8, H8);
-}
-
-int pawnStructure(const Position& pos) { return pawnEntry(pos.WhitePawns, pos.BlackPawns).structure; }
-
-PawnEntry pawnEntry(Bitboard whitePawns, Bitboard blackPawns) {
-  const unsigned whiteFiles = filesOf(whitePawns), blackFiles = filesOf(blackPawns);
-  return {whitePawns, blackPawns,
-          static_cast<std::int16_t>(pawnStructureTerm(whitePawns, blackPawns, whiteFiles, blackFiles)),
-          static_cast<std::uint8_t>(whiteFiles), static_cast<std::uint8_t>(blackFiles)};
-}
-
-void clearPawnTable(PawnTable& table) {
-  for (PawnEntry& entry : table.entries) entry = {~0ull, ~0ull, 0, 0, 0};
-}
-
 namespace {
+
+// Each side's shelter, White's less Black's, from the formation's entry.
+inline int shelterTerm(const Position& pos, const PawnEntry& pawns) {
+  return pawns.whiteShelter[shelterSlot[pos.whiteKingSquare]] -
+         pawns.blackShelter[shelterSlot[pos.blackKingSquare ^ 56]];
+}
 
 // The evaluation, with the pawn terms of the position's formation.
 inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
@@ -203,7 +101,7 @@ inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
     constexpr Bitboard WhiteDuo = bit(D4) | bit(E4), BlackDuo = bit(D5) | bit(E5);
     if ((pos.WhitePawns & WhiteDuo) == WhiteDuo) score += CentreDuoBonus;
     if ((pos.BlackPawns & BlackDuo) == BlackDuo) score -= CentreDuoBonus;
-    score += kingShelter(pos);
+    score += shelterTerm(pos, pawns);
   } else {
     score += KingEndgameTable[pos.blackKingSquare] - KingEndgameTable[pos.whiteKingSquare];
   }
@@ -219,3 +117,12 @@ inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
 int evaluate(const Position& pos) { return evaluateWith(pos, pawnEntry(pos.WhitePawns, pos.BlackPawns)); }
 
 int evaluate(const Position& pos, PawnTable& pawns) { return evaluateWith(pos, probePawnTable(pawns, pos)); }
+
+int heavyPieceFiles(const Position& pos) {
+  const PawnEntry pawns = pawnEntry(pos.WhitePawns, pos.BlackPawns);
+  return heavyPieceTerm(pos, pawns.whiteFiles, pawns.blackFiles);
+}
+
+int kingShelter(const Position& pos) { return shelterTerm(pos, pawnEntry(pos.WhitePawns, pos.BlackPawns)); }
+
+int pawnStructure(const Position& pos) { return pawnEntry(pos.WhitePawns, pos.BlackPawns).structure; }

@@ -4,6 +4,7 @@
 // its key, the pawn sets, and nothing else, so whatever the table holds the
 // evaluation comes out the same: the table only saves the work.
 
+#include <array>
 #include <cstdint>
 
 #include "board/position.h"
@@ -11,15 +12,32 @@
 constexpr int PawnTableBits = 13;
 constexpr int PawnTableSize = 1 << PawnTableBits;  // entries
 
+// A king's shelter counts on the b, c and g squares and in the corners of its
+// first rank: the entry holds it for each (a, b, c, g, h), and 0 for a king
+// anywhere else. shelterSlot gives the place in the arrays of a White king's
+// square, and of a Black king's square ^ 56.
+constexpr int ShelterSlots = 6;
+extern const std::array<std::uint8_t, 64> shelterSlot;
+
 struct PawnEntry {
-  Bitboard whitePawns, blackPawns;      // the key
-  std::int16_t structure;               // doubled, isolated and passed pawns, centipawns for White
-  std::uint8_t whiteFiles, blackFiles;  // bit f set when file f holds a pawn of the colour
+  Bitboard whitePawns, blackPawns;         // the key
+  std::int16_t structure;                  // doubled, isolated and passed pawns, centipawns for White
+  std::uint8_t whiteFiles, blackFiles;     // bit f set when file f holds a pawn of the colour
+  std::int8_t whiteShelter[ShelterSlots];  // by shelterSlot of the king's square, centipawns
+  std::int8_t blackShelter[ShelterSlots];  // ... for Black, positive
 };
 
 struct PawnTable {
   PawnEntry entries[PawnTableSize];
 };
+
+// Bit f set when file f holds a square of the set.
+inline unsigned filesOf(Bitboard set) {
+  set |= set >> 32;
+  set |= set >> 16;
+  set |= set >> 8;
+  return static_cast<unsigned>(set & 0xFF);
+}
 
 // The terms of a formation.
 PawnEntry pawnEntry(Bitboard whitePawns, Bitboard blackPawns);
