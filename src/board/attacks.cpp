@@ -2,48 +2,34 @@
 
 #include "board/sliders.h"
 
-bool isAttacked(const Position& pos, int square, int side) {
-  Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if (side == White) {
-    if (blackPawnAttacks[square] & pos.WhitePawns) return true;
-    if (kingAttacks[square] & pos.WhiteKing) return true;
-    if (knightAttacks[square] & pos.WhiteKnights) return true;
-    if (rankAttacks(occupied, square) & pos.WhiteRookQueens) return true;
-    if (fileAttacks(occupied, square) & pos.WhiteRookQueens) return true;
-    if (diagonalAttacks(occupied, square) & pos.WhiteBishopQueens) return true;
-    return (antiDiagonalAttacks(occupied, square) & pos.WhiteBishopQueens) != 0;
-  }
-  if (whitePawnAttacks[square] & pos.BlackPawns) return true;
-  if (kingAttacks[square] & pos.BlackKing) return true;
-  if (knightAttacks[square] & pos.BlackKnights) return true;
-  if (rankAttacks(occupied, square) & pos.BlackRookQueens) return true;
-  if (fileAttacks(occupied, square) & pos.BlackRookQueens) return true;
-  if (diagonalAttacks(occupied, square) & pos.BlackBishopQueens) return true;
-  return (antiDiagonalAttacks(occupied, square) & pos.BlackBishopQueens) != 0;
-}
-
 namespace {
 
-// Cheapest tests first, the leapers' in one; a slider lookup is made only
-// when an enemy slider of that kind shares a line with the king at all.
+// Whether a piece of `Side` attacks `square`. Cheapest tests first, the
+// leapers' in one (a queen next to the square among them); a slider lookup
+// is made only when a slider of that kind shares a line with the square at
+// all. The lookups read the line through the square whether or not the
+// square is occupied, so they serve any square.
 template <int Side>
-inline bool kingAttacked(const Position& pos) {
+inline bool attackedBy(const Position& pos, int square) {
   constexpr bool white = Side == White;
-  const int king = white ? pos.whiteKingSquare : pos.blackKingSquare;
-  const Bitboard rookQueens = white ? pos.BlackRookQueens : pos.WhiteRookQueens;
-  const Bitboard bishopQueens = white ? pos.BlackBishopQueens : pos.WhiteBishopQueens;
+  const Bitboard rookQueens = white ? pos.WhiteRookQueens : pos.BlackRookQueens;
+  const Bitboard bishopQueens = white ? pos.WhiteBishopQueens : pos.BlackBishopQueens;
   const Bitboard leapers =
-      ((white ? whitePawnAttacks : blackPawnAttacks)[king] & (white ? pos.BlackPawns : pos.WhitePawns)) |
-      (knightAttacks[king] & (white ? pos.BlackKnights : pos.WhiteKnights)) |
-      (kingAttacks[king] & ((rookQueens & bishopQueens) | (white ? pos.BlackKing : pos.WhiteKing)));
+      ((white ? blackPawnAttacks : whitePawnAttacks)[square] & (white ? pos.WhitePawns : pos.BlackPawns)) |
+      (knightAttacks[square] & (white ? pos.WhiteKnights : pos.BlackKnights)) |
+      (kingAttacks[square] & ((rookQueens & bishopQueens) | (white ? pos.WhiteKing : pos.BlackKing)));
   if (leapers) return true;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if ((rookLines[king] & rookQueens) && (rookLookup(occupied, king) & rookQueens)) return true;
-  return (bishopLines[king] & bishopQueens) && (bishopLookup(occupied, king) & bishopQueens);
+  if ((rookLines[square] & rookQueens) && (rookLookup(occupied, square) & rookQueens)) return true;
+  return (bishopLines[square] & bishopQueens) && (bishopLookup(occupied, square) & bishopQueens);
 }
 
 }  // namespace
 
+bool isAttacked(const Position& pos, int square, int side) {
+  return side == White ? attackedBy<White>(pos, square) : attackedBy<Black>(pos, square);
+}
+
 bool inCheck(const Position& pos, int side) {
-  return side == White ? kingAttacked<White>(pos) : kingAttacked<Black>(pos);
+  return side == White ? attackedBy<Black>(pos, pos.whiteKingSquare) : attackedBy<White>(pos, pos.blackKingSquare);
 }
