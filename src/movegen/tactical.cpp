@@ -31,8 +31,13 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
     if (kingCaptureFound) return {out, true};
   }
 
+  // Only the pawns with an enemy piece on a square they attack take part:
+  // the others would add nothing.
   const Bitboard* pawnAttacks = Side == White ? whitePawnAttacks : blackPawnAttacks;
-  for (Bitboard pawns = C::pawns(pos); pawns; pawns = clearLowest(pawns)) {
+  const Bitboard enemy = C::enemy(pos);
+  const Bitboard capturers = Side == White ? ((enemy & ~FileH) >> 7) | ((enemy & ~FileA) >> 9)
+                                           : ((enemy & ~FileH) << 9) | ((enemy & ~FileA) << 7);
+  for (Bitboard pawns = C::pawns(pos) & capturers; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
     const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
     MoveEntry* const before = out;
@@ -49,13 +54,16 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
   }
 
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  // A slider is looked up only when an enemy piece shares one of its lines.
   for (Bitboard sliders = C::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
+    if (!(rookLines[from] & enemy)) continue;
     out = captures<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from), kingCaptureFound);
     if (kingCaptureFound) return {out, true};
   }
   for (Bitboard sliders = C::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
+    if (!(bishopLines[from] & enemy)) continue;
     out = captures<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from), kingCaptureFound);
     if (kingCaptureFound) return {out, true};
   }
