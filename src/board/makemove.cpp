@@ -10,30 +10,33 @@ namespace {
 
 // The bitboards holding each piece code, by the code's 4-bit field in the
 // move word (a negative code n at 16 + n): a queen stands in both slider
-// sets, every other piece names its one set twice (writing a set twice is
-// writing it once). The empty code and the field values that are no piece
-// name none and are never looked up.
+// sets, every other piece names its one set twice with `second` 0, so that
+// a move flipping the piece's squares in `first` and the squares masked
+// with `second` in the second set flips them once. The empty code and the
+// field values that are no piece name none and are never looked up.
 struct PieceSets {
   Bitboard Position::*first;
-  Bitboard Position::*second;
+  Bitboard Position::*alsoIn;
+  Bitboard second;  // all ones for a queen, else 0
 };
+constexpr Bitboard Queen = ~0ull;
 constexpr PieceSets pieceSets[16] = {
-    {nullptr, nullptr},
-    {&Position::WhiteKing, &Position::WhiteKing},
-    {&Position::WhiteRookQueens, &Position::WhiteBishopQueens},
-    {&Position::WhiteRookQueens, &Position::WhiteRookQueens},
-    {&Position::WhiteBishopQueens, &Position::WhiteBishopQueens},
-    {&Position::WhiteKnights, &Position::WhiteKnights},
-    {&Position::WhitePawns, &Position::WhitePawns},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {&Position::BlackPawns, &Position::BlackPawns},
-    {&Position::BlackKnights, &Position::BlackKnights},
-    {&Position::BlackBishopQueens, &Position::BlackBishopQueens},
-    {&Position::BlackRookQueens, &Position::BlackRookQueens},
-    {&Position::BlackRookQueens, &Position::BlackBishopQueens},
-    {&Position::BlackKing, &Position::BlackKing},
+    {nullptr, nullptr, 0},
+    {&Position::WhiteKing, &Position::WhiteKing, 0},
+    {&Position::WhiteRookQueens, &Position::WhiteBishopQueens, Queen},
+    {&Position::WhiteRookQueens, &Position::WhiteRookQueens, 0},
+    {&Position::WhiteBishopQueens, &Position::WhiteBishopQueens, 0},
+    {&Position::WhiteKnights, &Position::WhiteKnights, 0},
+    {&Position::WhitePawns, &Position::WhitePawns, 0},
+    {nullptr, nullptr, 0},
+    {nullptr, nullptr, 0},
+    {nullptr, nullptr, 0},
+    {&Position::BlackPawns, &Position::BlackPawns, 0},
+    {&Position::BlackKnights, &Position::BlackKnights, 0},
+    {&Position::BlackBishopQueens, &Position::BlackBishopQueens, 0},
+    {&Position::BlackRookQueens, &Position::BlackRookQueens, 0},
+    {&Position::BlackRookQueens, &Position::BlackBishopQueens, Queen},
+    {&Position::BlackKing, &Position::BlackKing, 0},
 };
 constexpr const PieceSets& setsOf(int code) { return pieceSets[code & 0xF]; }
 
@@ -67,7 +70,7 @@ inline void promote(Position& pos, int to, int kind) {
   const int code = white ? kind : -kind, pawn = white ? WPAWN : BPAWN;
   (white ? pos.WhitePawns : pos.BlackPawns) &= ~toBit;
   pos.*setsOf(code).first |= toBit;
-  pos.*setsOf(code).second |= toBit;
+  pos.*setsOf(code).alsoIn |= toBit;
   pos.board[to] = static_cast<std::int8_t>(code);
   (white ? pos.whiteMaterial : pos.blackMaterial) += KindValue[kind] - PawnValue;
   pos.squareScore += squareValue(code, to) - squareValue(pawn, to);
@@ -102,9 +105,11 @@ inline void applyFor(Position& pos, Move move) {
   pos.castleRights &= keptRights[from] & keptRights[to];
   pos.sideToMove ^= 1;
 
-  // Step 6. The moving piece, in its sets and its side's aggregate. A king's
-  // set is set to its new square outright (a set-up may give a side two
-  // kings: the other one then leaves the set and the aggregate).
+  // Step 6. The moving piece, in its sets and its side's aggregate. The piece
+  // stands on `from` in its sets and no piece of its side on `to`, so
+  // flipping both squares moves it (and a null move leaves it). A king's set
+  // is set to its new square outright: a set-up may give a side two kings,
+  // and the other one then leaves the set and the aggregate.
   const Bitboard fromBit = squareMask[from], toBit = squareMask[to];
   if (piece == king) {
     Bitboard& kings = white ? pos.WhiteKing : pos.BlackKing;
@@ -120,49 +125,53 @@ inline void applyFor(Position& pos, Move move) {
                  : pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns) |
           toBit;
   } else if (piece != 0) {
-    shiftPiece(pos.*setsOf(piece).first, fromBit, toBit);
-    shiftPiece(pos.*setsOf(piece).second, fromBit, toBit);
-    shiftPiece(own, fromBit, toBit);
+    const Bitboard fromTo = fromBit ^ toBit;
+    const PieceSets& sets = setsOf(piece);
+    pos.*sets.first ^= fromTo;
+    pos.*sets.alsoIn ^= fromTo & sets.second;
+    own ^= fromTo;
     pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
-    const int kind = movePromotion(move);
-    if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) [[unlikely]]
-      promote<Side>(pos, to, kind);
   }
 
   // Step 7. The captured piece, out of its sets and its side's aggregate. The
   // sums lose what stood on the target square (nothing for en passant).
   if (captured != 0) {
     pos.*setsOf(captured).first &= ~toBit;
-    pos.*setsOf(captured).second &= ~toBit;
+    pos.*setsOf(captured).alsoIn &= ~toBit;
     enemy &= ~toBit;
     (white ? pos.blackMaterial : pos.whiteMaterial) -= materialByField[target & 0xF];
     pos.squareScore -= squareValue(target, to);
   }
 
-  // Step 8-10. The castling rook and the pawn taken en passant.
-  if (move & (CastleShort | CastleLong)) [[unlikely]] {
-    const int corner = (move & CastleShort) ? (white ? H1 : H8) : (white ? A1 : A8);
-    const int rookTo = (move & CastleShort) ? corner - 2 : corner + 3;
-    const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
-    shiftPiece(white ? pos.WhiteRookQueens : pos.BlackRookQueens, cornerBit, rookBit);
-    shiftPiece(own, cornerBit, rookBit);
-    pos.squareScore += squareValue(rook, rookTo) - squareValue(rook, corner);
-    pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
-    pos.board[corner] = 0;
-    pos.board[rookTo] = rook;
-    const int bonus = (move & CastleShort) ? ShortCastlingBonus : LongCastlingBonus;
-    pos.castlingBonus += white ? bonus : -bonus;
-  }
-  if ((move & EnPassant) && to >= 8 && to < 56) [[unlikely]] {  // a completed text move may claim it anywhere
-    const int victim = white ? to - 8 : to + 8;
-    Bitboard& enemyPawns = white ? pos.BlackPawns : pos.WhitePawns;
-    if (enemyPawns & squareMask[victim]) {
-      (white ? pos.blackMaterial : pos.whiteMaterial) -= PawnValue;
-      pos.squareScore -= squareValue(white ? BPAWN : WPAWN, victim);
+  // Step 8-10. The rare parts, behind one test: a promotion, the castling
+  // rook, the pawn taken en passant.
+  if (move & (PromotionMask | CastleShort | CastleLong | EnPassant)) [[unlikely]] {
+    const int kind = movePromotion(move);
+    if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) promote<Side>(pos, to, kind);
+    if (move & (CastleShort | CastleLong)) {
+      const int corner = (move & CastleShort) ? (white ? H1 : H8) : (white ? A1 : A8);
+      const int rookTo = (move & CastleShort) ? corner - 2 : corner + 3;
+      const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
+      shiftPiece(white ? pos.WhiteRookQueens : pos.BlackRookQueens, cornerBit, rookBit);
+      shiftPiece(own, cornerBit, rookBit);
+      pos.squareScore += squareValue(rook, rookTo) - squareValue(rook, corner);
+      pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
+      pos.board[corner] = 0;
+      pos.board[rookTo] = rook;
+      const int bonus = (move & CastleShort) ? ShortCastlingBonus : LongCastlingBonus;
+      pos.castlingBonus += white ? bonus : -bonus;
     }
-    enemyPawns &= squareClearMask[victim];
-    enemy &= squareClearMask[victim];
-    pos.board[victim] = 0;
+    if ((move & EnPassant) && to >= 8 && to < 56) {  // a completed text move may claim it anywhere
+      const int victim = white ? to - 8 : to + 8;
+      Bitboard& enemyPawns = white ? pos.BlackPawns : pos.WhitePawns;
+      if (enemyPawns & squareMask[victim]) {
+        (white ? pos.blackMaterial : pos.whiteMaterial) -= PawnValue;
+        pos.squareScore -= squareValue(white ? BPAWN : WPAWN, victim);
+      }
+      enemyPawns &= squareClearMask[victim];
+      enemy &= squareClearMask[victim];
+      pos.board[victim] = 0;
+    }
   }
 }
 
