@@ -3,6 +3,17 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
+# make fuzz FUZZER=engine (the whole engine), xboard (protocol-2 command
+# lines), uci (UCI command lines) or fen (FEN strings): each has its seed
+# corpus under tests/fuzz/.
+FUZZER ?= engine
+FUZZ_CORPUS_engine = tests/fuzz/corpus
+FUZZ_CORPUS_xboard = tests/fuzz/corpus-xboard
+FUZZ_CORPUS_uci = tests/fuzz/corpus-uci
+FUZZ_CORPUS_fen = tests/fuzz/corpus-fen
+FUZZ_DICT_engine = -dict=tests/fuzz/engine.dict
+FUZZ_DICT_xboard = -dict=tests/fuzz/engine.dict
+FUZZ_DICT_uci = -dict=tests/fuzz/uci.dict
 JOBS ?= $(shell nproc)
 # make install / make uninstall: where to (DESTDIR, for staging, goes in front).
 PREFIX ?= /usr/local
@@ -49,11 +60,11 @@ test-sanitize:
 # make the run fail. One job: the machine is shared.
 fuzz:
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target engine_fuzzer
-	@rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	@cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
-	$(FUZZ_BUILD)/engine_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-		-dict=tests/fuzz/engine.dict -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZER)_fuzzer
+	@rm -rf $(FUZZ_BUILD)/corpus-$(FUZZER) && mkdir -p $(FUZZ_BUILD)/corpus-$(FUZZER) $(FUZZ_BUILD)/findings
+	@cp $(FUZZ_CORPUS_$(FUZZER))/* $(FUZZ_BUILD)/corpus-$(FUZZER)/
+	$(FUZZ_BUILD)/$(FUZZER)_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+		$(FUZZ_DICT_$(FUZZER)) -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus-$(FUZZER)
 
 # The engine, its tools, the book, the manual page and the xboard registration
 # under $(DESTDIR)$(PREFIX), laid out as Debian's chess engines are.
@@ -71,17 +82,45 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
-.PHONY: match soak speed
+.PHONY: match match2 match-uci soak sprt speed
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
 match:
 	@BUILD=$(BUILD) scripts/match.sh 10 fairymax
 
+# 20 games against Fairy-Max in xboard's own protocol 2 (no protocol version
+# given): kaisla pondering, xboard pinging, every game set up by setboard from
+# scripts/openings.fen (each position with both colours), 40 moves a minute.
+match2:
+	@BUILD=$(BUILD) PROTOCOL=2 PONDER_FIRST=1 START_FEN_FILE=scripts/openings.fen scripts/match.sh 20 fairymax
+
+# 20 games against Fairy-Max with kaisla speaking UCI through the polyglot
+# adapter (xboard's -fUCI), pondering, 40 moves a minute.
+match-uci:
+	@BUILD=$(BUILD) PROTOCOL=uci PONDER_FIRST=1 START_FEN_FILE=scripts/openings.fen scripts/match.sh 20 fairymax
+
 # 100 fast games (40 moves in 20 seconds) against Fairy-Max under xboard:
 # crashes, illegal moves, time forfeits and hangs must all stay at 0.
 soak:
 	@BUILD=$(BUILD) TC=0:20 scripts/match.sh 100 fairymax
+
+# kaisla against a baseline kaisla in SPRT mode under xboard, 40 moves in 20
+# seconds, both with the book, until the test accepts H0 or H1 or GAMES games
+# are played; prints the verdict. BASE: the baseline binary (default: this
+# build, e.g. to compare ARGS with BASE_ARGS); ARGS and BASE_ARGS: the two
+# engines' arguments; SPRT=elo0,elo1, ALPHA and BETA: the test's bounds and
+# error rates. CONCURRENCY (from the environment) plays games in parallel.
+BASE ?=
+ARGS ?=
+BASE_ARGS ?=
+SPRT ?= 0,10
+ALPHA ?= 0.05
+BETA ?= 0.05
+GAMES ?= 2000
+sprt:
+	@BUILD=$(BUILD) KAISLA_ARGS="$(ARGS)" KAISLA_B="$(BASE)" KAISLA_B_ARGS="$(BASE_ARGS)" \
+		SPRT="$(SPRT)" ALPHA="$(ALPHA)" BETA="$(BETA)" TC=0:20 MPS=40 scripts/match.sh $(GAMES) kaisla
 
 # kaisla's bench and perft rates against Stockfish's bench (installed when
 # missing), in alternating rounds, with medians; BASELINE=<build folder of an

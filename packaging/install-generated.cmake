@@ -33,7 +33,7 @@ configure_file("${KAISLA_SOURCE_DIR}/packaging/kaisla.eng.in" "${generated}/kais
 configure_file("${KAISLA_SOURCE_DIR}/packaging/kaisla.6.in" "${generated}/kaisla.6" @ONLY)
 # The tools share the engine's page.
 set(pages "${generated}/kaisla.6")
-foreach(tool kaisla-perft kaisla-bench kaisla-book-check)
+foreach(tool kaisla-perft kaisla-bench kaisla-book-check kaisla-polyglot)
   file(CREATE_LINK kaisla.6 "${generated}/${tool}.6" SYMBOLIC)
   list(APPEND pages "${generated}/${tool}.6")
 endforeach()

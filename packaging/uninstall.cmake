@@ -9,12 +9,12 @@ endif()
 string(REGEX REPLACE "(.)/+$" "\\1" prefix "${PREFIX}")
 set(root "$ENV{DESTDIR}${prefix}")
 set(files
-    games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book-check
+    games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book-check games/kaisla-polyglot
     share/games/kaisla/book.txt
     share/games/plugins/xboard/kaisla.eng
     share/games/plugins/logos/kaisla.png
     share/man/man6/kaisla.6 share/man/man6/kaisla-perft.6 share/man/man6/kaisla-bench.6
-    share/man/man6/kaisla-book-check.6)
+    share/man/man6/kaisla-book-check.6 share/man/man6/kaisla-polyglot.6)
 foreach(file IN LISTS files)
   if(EXISTS "${root}/${file}" OR IS_SYMLINK "${root}/${file}")
     message(STATUS "Removing: ${root}/${file}")

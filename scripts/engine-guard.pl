@@ -23,7 +23,9 @@ if ($pid == 0) {
     $SIG{INT} = 'DEFAULT';
     $SIG{TERM} = 'DEFAULT';
     open(STDERR, '>', 'engine-stderr.txt') or die "engine-guard: engine-stderr.txt: $!\n";
-    exec { $ARGV[0] } @ARGV;
+    # (Without the warning that a statement after exec is unlikely to be
+    # reached: perl prints it to xboard, as engine output, at compile time.)
+    { no warnings 'exec'; exec { $ARGV[0] } @ARGV; }
     print STDERR "engine-guard: cannot start $ARGV[0]: $!\n";
     exit 127;
 }

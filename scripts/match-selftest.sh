@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks that scripts/match.sh notices each kind of fault, on real xboard
 # games with a deliberately faulty engine in kaisla's place (Fairy-Max's
-# moves, relayed by scripts/faulty-engine.py). Takes a few minutes.
+# moves, relayed by scripts/faulty-engine.py), also as the second kaisla.
+# First, without games: the statistics' known values
+# (scripts/match-stats.py --self-test) and the SPRT's stop over a made-up
+# match whose games ended out of order. Takes a few minutes.
 #
 # Usage: scripts/match-selftest.sh [OUT]   (default: a fresh folder in /tmp)
 set -uo pipefail
@@ -12,13 +15,17 @@ mkdir -p "$out" || exit 2
 failures=0
 
 # check NAME EXPECTED_STATUS ROW COUNT [ENV...]: one game with the faulty
-# engine; the summary's row ROW must show COUNT for kaisla.
+# engine; the summary's row ROW must show COUNT for kaisla, or, as
+# KAISLA/OTHER, for kaisla and the opponent's column. OPPONENT=... among the
+# ENV picks the opponent (default fairymax).
 check() {
-    local name=$1 want_status=$2 row=$3 want=$4
+    local name=$1 want_status=$2 row=$3 want=$4 opponent=fairymax setting
     shift 4
-    env TC=0:20 OUT="$out/$name" "$@" "$here/match.sh" 1 fairymax >"$out/$name.txt" 2>&1
+    for setting; do [[ $setting == OPPONENT=* ]] && opponent=${setting#OPPONENT=}; done
+    env TC=0:20 OUT="$out/$name" "$@" "$here/match.sh" 1 "$opponent" >"$out/$name.txt" 2>&1
     local status=$? got
-    got=$(sed -n "s/^$row  *\([0-9][0-9]*\) .*/\1/p; s/^$row  *\([0-9][0-9]*\)$/\1/p" "$out/$name.txt" | head -1)
+    got=$(sed -n "s/^$row  *\([0-9][0-9]*\)\( \{1,\}\([0-9][0-9]*\)\)\{0,1\}\( .*\)\{0,1\}$/\1\/\3/p" "$out/$name.txt" | head -1)
+    [[ $want == */* ]] || got=${got%%/*}
     if [[ $status == "$want_status" && $got == "$want" ]]; then
         echo "ok    $name: $row $got, exit status $status"
     else
@@ -26,6 +33,38 @@ check() {
         failures=$((failures + 1))
     fi
 }
+
+if python3 "$here/match-stats.py" --self-test >"$out/stats.txt" 2>&1; then
+    echo "ok    statistics: known values"
+else
+    echo "FAIL  statistics: see $out/stats.txt"
+    failures=$((failures + 1))
+fi
+
+# Six made-up games that ended in the order 3 1 2 6 4 5 with kaisla's results
+# w d l w w l in that order. With bounds -400,400 the test accepts H1 after
+# the fifth to end (LLR 5.11 > ln 19; after the fourth 2.38); in the order
+# of the game numbers (d l w w l w) it would never stop.
+fixture=$out/sprt-fixture
+mkdir -p "$fixture"
+printf 'opponent=fairymax\nsprt=-400,400\nalpha=0.05\nbeta=0.05\n' >"$fixture/match.txt"
+for game in 1:white:1/2-1/2 2:black:1-0 3:white:1-0 4:black:0-1 5:white:0-1 6:black:0-1; do
+    IFS=: read -r number color result <<<"$game"
+    dir=$fixture/game-00$number
+    mkdir -p "$dir"
+    printf 'kaisla_color=%s\nxboard_status=0\nseconds=1\n' "$color" >"$dir/game.txt"
+    printf '[Result "%s"]\n\n1. e4 e5 %s\n' "$result" "$result" >"$dir/game.pgn"
+done
+printf '%s\n' 3 1 2 6 4 5 >"$fixture/finished.txt"
+perl "$here/match-summary.pl" --sprt-check "$fixture" >"$out/sprt-check.txt" 2>&1
+check_status=$?
+perl "$here/match-summary.pl" "$fixture" >"$out/sprt-summary.txt" 2>&1
+if [[ $check_status == 10 ]] && grep -q '^SPRT: H1 accepted (LLR 5.11, .* after 5 games; 1 more finished after the stop' "$out/sprt-summary.txt"; then
+    echo "ok    sprt: stops at the first crossing, in the order the games ended"
+else
+    echo "FAIL  sprt: check status $check_status (want 10); see $out/sprt-summary.txt"
+    failures=$((failures + 1))
+fi
 
 faulty=$here/faulty-engine.py
 check clean 0 crashes 0 KAISLA="$faulty none 0"
@@ -35,6 +74,7 @@ check crash 1 crashes 1 KAISLA="$faulty exit 3"
 check silent 1 "time forfeits" 1 KAISLA="$faulty hang 3"
 check game-time-limit 1 hangs 1 KAISLA="$faulty none 0" GAME_TIMEOUT=15
 check segfault 1 crashes 1 KAISLA="$faulty segv 3"
+check second-kaisla-crash 1 crashes 0/1 OPPONENT=kaisla KAISLA="$faulty none 0" KAISLA_B="$faulty exit 3"
 
 echo "$failures failed; games in $out"
 ((failures == 0))

@@ -1,8 +1,12 @@
 #!/usr/bin/perl
 # Sums up a match that scripts/match.sh played.
 #
-# Usage: match-summary.pl OUT          the whole match: table and exit status
-#        match-summary.pl --game DIR   one line for one game
+# Usage: match-summary.pl OUT               the whole match: table, statistics
+#                                            and exit status
+#        match-summary.pl --game DIR        one line for one game
+#        match-summary.pl --sprt-check OUT  the SPRT's state after the games
+#                                            that have ended; exit status 10
+#                                            when it has stopped, 0 when not
 #
 # Reads, for each game folder: game.txt (kaisla's colour, xboard's exit
 # status, seconds), game.pgn (result and xboard's reason), xboard.txt
@@ -12,9 +16,17 @@
 #
 # Exit status 0 when kaisla never crashed, made an illegal move (or rejected a
 # legal one), lost on time, made a false claim or hung, and every game ended;
-# 1 otherwise.
+# 1 otherwise. When the opponent is a second kaisla (OPPONENT kaisla or
+# self), its faults count too.
+#
+# The score, Elo, LOS and SPRT come from match-stats.py beside this script,
+# over the finished games in the order they ended (OUT/finished.txt).
 use strict;
 use warnings;
+use File::Basename qw(dirname);
+
+my $stats_script = dirname(__FILE__) . '/match-stats.py';
+$| = 1; # its lines before those of match-stats.py
 
 my @kinds = ('crash', 'illegal', 'forfeit', 'claim', 'hang');
 my %label = (
@@ -43,6 +55,16 @@ sub read_keys {
 }
 
 sub other { return $_[0] eq 'white' ? 'black' : 'white' }
+
+# How the opponent is named in the report, and whether it is a kaisla too:
+# 'self' is the same kaisla, 'kaisla' a second one (KAISLA_B).
+sub opponent_kind {
+    my ($match) = @_;
+    my $opponent = $match->{opponent} // '';
+    return ('kaisla (opponent)', 1) if $opponent eq 'self';
+    return ('kaisla B', 1) if $opponent eq 'kaisla';
+    return ('opponent', 0);
+}
 
 # How one engine's process ended, from its guard's files: '' when it quit
 # normally, otherwise the fault kind and a description.
@@ -84,7 +106,7 @@ sub count_plies {
 # Everything about one game. Faults are kept per colour; the caller maps the
 # colours to kaisla and its opponent.
 sub analyse_game {
-    my ($dir, $self_play) = @_;
+    my ($dir, $both_kaisla) = @_;
     my $info = read_keys("$dir/game.txt");
     my %game = (
         dir => $dir,
@@ -139,7 +161,7 @@ sub analyse_game {
 
     my %engine_dir = ($game{color} => "$dir/kaisla", other($game{color}) => "$dir/opponent");
     for my $side (qw(white black)) {
-        my $is_kaisla = $side eq $game{color} || $self_play;
+        my $is_kaisla = $side eq $game{color} || $both_kaisla;
         my ($kind, $what) = engine_end($engine_dir{$side}, $is_kaisla);
         if ($kind) {
             $faults->{$side}{$kind} = "engine: $what";
@@ -173,7 +195,7 @@ sub kaisla_score {
 }
 
 sub describe_game {
-    my ($game, $self_play) = @_;
+    my ($game, $opponent_label) = @_;
     my $opp = other($game->{color});
     my $score = kaisla_score($game);
     my $line = sprintf('game %d: kaisla %s, %s %s (%s), %d plies, %d s',
@@ -181,7 +203,7 @@ sub describe_game {
         $game->{reason} || 'no reason given', $game->{plies}, $game->{seconds});
     my @faults;
     for my $side ($game->{color}, $opp) {
-        my $who = $side eq $game->{color} ? 'kaisla' : $self_play ? 'kaisla (opponent)' : 'opponent';
+        my $who = $side eq $game->{color} ? 'kaisla' : $opponent_label;
         for my $kind (@kinds) {
             my $what = $game->{faults}{$side}{$kind} // next;
             push @faults, "$who $kind: $what";
@@ -193,20 +215,58 @@ sub describe_game {
     return $line;
 }
 
+# The game folders, and kaisla's results (w, d, l) of the finished games in
+# the order they ended: as finished.txt lists them, then any it does not.
+sub game_dirs {
+    my ($out) = @_;
+    opendir(my $dh, $out) or die "match-summary: cannot read $out: $!\n";
+    my @dirs = sort grep { /^game-\d+$/ && -d "$out/$_" } readdir $dh;
+    closedir $dh;
+    return @dirs;
+}
+
+sub results_in_order {
+    my ($out, $games) = @_;
+    my %by_number = map { $_->{number} => $_ } @$games;
+    my (@order, %seen);
+    for my $number (split ' ', slurp("$out/finished.txt") // '') {
+        push @order, $number if $by_number{$number} && !$seen{$number}++;
+    }
+    push @order, grep { !$seen{$_} } sort { $a <=> $b } keys %by_number;
+    my %letter = (win => 'w', draw => 'd', loss => 'l');
+    return join '', map { $letter{ kaisla_score($by_number{$_}) } // '' } @order;
+}
+
+sub sprt_options {
+    my ($match) = @_;
+    return () unless length($match->{sprt} // '');
+    return ('--sprt', $match->{sprt}, '--alpha', $match->{alpha} // 0.05, '--beta', $match->{beta} // 0.05);
+}
+
 if (@ARGV == 2 && $ARGV[0] eq '--game') {
     my $match = read_keys("$ARGV[1]/../match.txt");
-    my $self_play = ($match->{opponent} // '') eq 'self';
-    print describe_game(analyse_game($ARGV[1], $self_play), $self_play), "\n";
+    my ($label, $both_kaisla) = opponent_kind($match);
+    print describe_game(analyse_game($ARGV[1], $both_kaisla), $label), "\n";
     exit 0;
 }
 
-@ARGV == 1 or die "usage: match-summary.pl OUT | --game DIR\n";
+if (@ARGV == 2 && $ARGV[0] eq '--sprt-check') {
+    my $out = $ARGV[1];
+    my $match = read_keys("$out/match.txt");
+    my ($label, $both_kaisla) = opponent_kind($match);
+    my @games = map { analyse_game("$out/$_", $both_kaisla) } game_dirs($out);
+    my $results = results_in_order($out, [grep { kaisla_score($_) ne 'unfinished' } @games]);
+    system('python3', $stats_script, sprt_options($match), '--check', $results);
+    exit($? == -1 || $? & 127 ? 2 : $? >> 8);
+}
+
+@ARGV == 1 or die "usage: match-summary.pl OUT | --game DIR | --sprt-check OUT\n";
 my $out = $ARGV[0];
 my $match = read_keys("$out/match.txt");
+my ($opponent_label, $both_kaisla) = opponent_kind($match);
 my $self_play = ($match->{opponent} // '') eq 'self';
-opendir(my $dh, $out) or die "match-summary: cannot read $out: $!\n";
-my @dirs = sort grep { /^game-\d+$/ && -d "$out/$_" } readdir $dh;
-closedir $dh;
+my @dirs = game_dirs($out);
+my @finished;
 
 my %count = (win => 0, draw => 0, loss => 0, unfinished => 0);
 my %fault = (kaisla => { map { $_ => 0 } @kinds }, opponent => { map { $_ => 0 } @kinds });
@@ -214,8 +274,9 @@ my %where;
 my $timed_out = 0;
 my $game_seconds = 0;
 for my $name (@dirs) {
-    my $game = analyse_game("$out/$name", $self_play);
+    my $game = analyse_game("$out/$name", $both_kaisla);
     $count{ kaisla_score($game) }++;
+    push @finished, $game unless kaisla_score($game) eq 'unfinished';
     $game_seconds += $game->{seconds};
     for my $side (qw(white black)) {
         my $who = ($side eq $game->{color} || $self_play) ? 'kaisla' : 'opponent';
@@ -232,6 +293,7 @@ for my $name (@dirs) {
 
 my $games = @dirs;
 my $opponent = $match->{opponent} // '?';
+$opponent = 'kaisla B' if $opponent eq 'kaisla';
 my $points = $count{win} + $count{draw} / 2;
 my $finished = $games - $count{unfinished};
 print "\n== kaisla against $opponent: $games games, ", ($match->{mps} // '?'), " moves in ",
@@ -251,13 +313,20 @@ for my $kind (@kinds) {
     print "$row\n";
 }
 print "(in self-play both engines are kaisla and count as kaisla)\n" if $self_play;
+print "(kaisla B is the opponent kaisla: its faults count as kaisla's do)\n" if $both_kaisla && !$self_play;
 print "hangs count games that ran past the ${\($match->{game_timeout} // '?')} s limit ($timed_out)",
     " and engines still running after their game\n";
 printf "wall time: %d s (games %d s)\n", $match->{wall_seconds} // $game_seconds, $game_seconds;
 print "games: $out/games.pgn, per game: $out/game-NNN/\n";
 
+# Score, Elo, LOS and the SPRT's verdict, over the finished games.
+my $results = results_in_order($out, \@finished);
+system('python3', $stats_script, sprt_options($match), $results) == 0
+    or print "(match-stats.py failed: no statistics)\n";
+
 my $bad = $count{unfinished} + $timed_out;
 $bad += $fault{kaisla}{$_} for @kinds;
+$bad += $fault{opponent}{$_} for $both_kaisla ? @kinds : ();
 if ($bad) {
     print "RESULT: FAIL (kaisla faults, hangs or unfinished games above)\n";
     exit 1;

@@ -13,7 +13,7 @@
 
 #include "board/tables.h"
 #include "driver/notation.h"
-#include "fen.h"
+#include "driver/fen.h"
 #include "rules/history.h"
 #include "search/root.h"
 #include "search/state.h"

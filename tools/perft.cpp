@@ -8,7 +8,7 @@
 
 #include "board/tables.h"
 #include "driver/notation.h"
-#include "fen.h"
+#include "driver/fen.h"
 #include "movegen/generate.h"
 #include "rules/legality.h"
 

@@ -17,6 +17,10 @@ void logWrite(Log& log, const char* text) {
   if (log.file) std::fputs(text, log.file);
 }
 
+void flushLog(Log& log) {
+  if (log.file) std::fflush(log.file);
+}
+
 void logPrintf(Log& log, const char* format, ...) {
   if (!log.file) return;
   va_list args;

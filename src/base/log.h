@@ -12,3 +12,4 @@ bool openLog(Log& log, const char* path);  // creates or truncates; false if it 
 void closeLog(Log& log);
 void logWrite(Log& log, const char* text);
 void logPrintf(Log& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void flushLog(Log& log);  // what was written reaches the file now

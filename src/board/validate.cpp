@@ -15,8 +15,7 @@ ColourSets colourSets(const Position& pos, int side) {
   if (side == White)
     return {pos.WhitePieces,  pos.WhiteKing,       pos.WhitePawns,
             pos.WhiteKnights, pos.WhiteRookQueens, pos.WhiteBishopQueens};
-  return {pos.BlackPieces,  pos.BlackKing,       pos.BlackPawns,
-          pos.BlackKnights, pos.BlackRookQueens, pos.BlackBishopQueens};
+  return {pos.BlackPieces, pos.BlackKing, pos.BlackPawns, pos.BlackKnights, pos.BlackRookQueens, pos.BlackBishopQueens};
 }
 
 // The code each square must hold by the bitboards, or 7 when they contradict
@@ -98,7 +97,7 @@ const char* positionFault(const Position& pos) {
   const ColourSets white = colourSets(pos, White), black = colourSets(pos, Black);
   for (int square = 0; square < 64; ++square) {
     const Bitboard mask = squareMask[square];
-    const int expected = (white.pieces & mask) ? codeByBitboards(white, square, 1)
+    const int expected = (white.pieces & mask)   ? codeByBitboards(white, square, 1)
                          : (black.pieces & mask) ? codeByBitboards(black, square, -1)
                                                  : 0;
     if (expected == 7 || expected == -7) return "a square is in two piece sets of its colour";
@@ -121,6 +120,7 @@ void failMoveCheck(const Position& before, Move move, const char* fault) {
     for (int file = 0; file < 8; ++file) std::fprintf(stderr, "%3d", before.board[rank * 8 + file]);
     std::fprintf(stderr, "\n");
   }
-  std::fprintf(stderr, "side %d, en passant %d, castling %d\n", before.sideToMove, before.epSquare, before.castleRights);
+  std::fprintf(stderr, "side %d, en passant %d, castling %d\n", before.sideToMove, before.epSquare,
+               before.castleRights);
   std::abort();
 }

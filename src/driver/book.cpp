@@ -1,9 +1,12 @@
 #include "driver/book.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "board/zobrist.h"
 #include "driver/notation.h"
+#include "driver/polyglot.h"
 #include "movegen/generate.h"
 #include "rules/legality.h"
 
@@ -38,6 +41,7 @@ MoveEntry switchBookOff(bool& useBook) {
 bool openBook(Book& book, const char* path) {
   closeBook(book);
   book.file = std::fopen(path, "r");
+  book.polyglot = looksLikePolyglot(book.file);
   return book.file != nullptr;
 }
 
@@ -65,7 +69,88 @@ MoveEntry matchLegalMove(const Position& pos, Move move, MoveCounters& counters)
   return none;
 }
 
+namespace {
+
+// A weighted choice among the entries of the position's key.
+MoveEntry polyglotBookMove(Book& book, Game& game, MoveCounters& counters) {
+  const Position& pos = game.position;
+  PolyglotEntry entries[MaxBookEntries];
+  const int count = readPolyglotEntries(book.file, polyglotKey(pos), entries, MaxBookEntries);
+  // An empty move (a1a1) or a weight of zero is never played.
+  auto weightOf = [](const PolyglotEntry& e) { return e.move != 0 ? static_cast<long>(e.weight) : 0L; };
+  long total = 0;
+  for (int i = 0; i < count; ++i) total += weightOf(entries[i]);
+  if (total == 0) return switchBookOff(game.useBook);
+  long pick = (static_cast<long>(bookRandom(book)) * (BookRandomMax + 1) + bookRandom(book)) % total;
+  int chosen = 0;
+  while (pick >= weightOf(entries[chosen])) pick -= weightOf(entries[chosen++]);
+  char text[LongMoveTextSize];
+  const MoveEntry none = {0, 0};
+  if (!polyglotMoveText(pos, entries[chosen].move, text)) return none;
+  const Move named = textToMove(text).move;
+  MoveEntry matched = matchLegalMove(pos, named, counters);
+  if (matched.move != 0 && book.namedPromotions) matched.move = withNamedPromotion(matched.move, named);
+  return matched;
+}
+
+int listPolyglotReplies(Book& book, const Position& pos, BookReply* replies, int capacity) {
+  PolyglotEntry entries[MaxBookEntries];
+  const int count = readPolyglotEntries(book.file, polyglotKey(pos), entries, MaxBookEntries);
+  long total = 0;
+  for (int i = 0; i < count; ++i) total += entries[i].weight;
+  int listed = 0;
+  for (int i = 0; i < count && listed < capacity; ++i) {
+    char text[LongMoveTextSize];
+    if (!polyglotMoveText(pos, entries[i].move, text)) continue;
+    std::snprintf(replies[listed].text, sizeof replies[listed].text, "%s", text);
+    replies[listed++].percent = total ? static_cast<int>(entries[i].weight * 100 / total) : 0;
+  }
+  return listed;
+}
+
+}  // namespace
+
+int listBookReplies(Book& book, const Game& game, BookReply* replies, int capacity) {
+  if (book.file && book.polyglot) return listPolyglotReplies(book, game.position, replies, capacity);
+  const char* const movesPlayed = game.movesPlayed;
+  int count = 0;
+  if (movesPlayed[0] == '\0') {
+    int below = -1;
+    for (const FirstMove& first : FirstMoves) {
+      if (count < capacity) {
+        std::snprintf(replies[count].text, sizeof replies[count].text, "%s", first.text);
+        replies[count++].percent = first.upToPercentile - below;
+      }
+      below = first.upToPercentile;
+    }
+    return count;
+  }
+  if (!book.file) return 0;
+  const std::size_t length = std::strlen(movesPlayed);
+  std::rewind(book.file);
+  char line[BookLineSize];
+  bool inBlock = false;
+  int lines = 0, counts[64] = {};
+  while (readBookLine(book.file, line)) {
+    const bool matches = std::strncmp(line, movesPlayed, length) == 0;
+    if (!matches && inBlock) break;
+    if (!matches) continue;
+    inBlock = true;
+    ++lines;
+    if (std::strlen(line) <= length + 1) continue;
+    char word[8];
+    if (std::sscanf(line + length + 1, "%7s", word) != 1 || std::strlen(word) < 4) continue;
+    int i = 0;
+    while (i < count && std::strcmp(replies[i].text, word) != 0) ++i;
+    if (i == count && count < capacity && count < 64) std::snprintf(replies[count++].text, sizeof word, "%s", word);
+    if (i < count) ++counts[i];
+  }
+  for (int i = 0; i < count; ++i) replies[i].percent = lines ? counts[i] * 100 / lines : 0;
+  return count;
+}
+
 MoveEntry bookMove(Book& book, Game& game, MoveCounters& counters) {
+  if (book.file && book.polyglot) return polyglotBookMove(book, game, counters);
   const Position& pos = game.position;
   const char* const movesPlayed = game.movesPlayed;
   bool& useBook = game.useBook;

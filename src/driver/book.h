@@ -1,5 +1,9 @@
 #pragma once
-// The opening book, book.txt: lines of coordinate moves from the start
+// The opening book. A Polyglot book (driver/polyglot.h) knows positions by
+// their keys, wherever they come from; a text book, book.txt, is described
+// here.
+//
+// The text book: lines of coordinate moves from the start
 // position, keyed by movesPlayed. The first move of a game is a weighted
 // random choice that does not read the file.
 //
@@ -21,8 +25,10 @@ constexpr int BookLineSize = 260;  // read buffer: a piece of at most 259 charac
 constexpr int BookRandomMax = 32767;
 
 struct Book {
-  std::FILE* file;       // null without a book
-  unsigned randomState;  // of the 15-bit generator
+  std::FILE* file;        // null without a book
+  unsigned randomState;   // of the 15-bit generator
+  bool polyglot;          // the file is a Polyglot book, not a text book
+  bool namedPromotions;   // the front end can announce an under-promotion (else a promotion is the queen)
 };
 
 bool openBook(Book& book, const char* path);  // false if it cannot be opened
@@ -32,12 +38,24 @@ void closeBook(Book& book);
 void seedBookRandom(Book& book, unsigned seed);
 int bookRandom(Book& book);
 
-// The book's move for the game's position, looked up by its movesPlayed: the
-// generated entry (so a promotion is the queen). BlankEntry, with useBook
-// switched off, when no line fits or the fitting line ends; the empty move
-// {0, 0}, with useBook left on, when the reply is not a legal move of the
-// position. The legality trial counts as a move made.
+// The book's move for the game's position, looked up by its movesPlayed
+// (a text book) or its key (a Polyglot book, choosing by weight): the
+// generated entry. BlankEntry, with useBook switched off, when the book
+// knows nothing more; the empty move {0, 0}, with useBook left on, when its
+// reply is not a legal move of the position. The legality trial counts as a
+// move made.
 MoveEntry bookMove(Book& book, Game& game, MoveCounters& counters);
+
+// What the book could answer in the game's position: for a text book the
+// distinct reply texts of the block it would choose from (the weighted table
+// before the first move), in book order; for a Polyglot book the moves of the
+// position's entries. At most `capacity` of them, each with its share in
+// percent (of the lines, or of the weights). Returns how many.
+struct BookReply {
+  char text[8];
+  int percent;
+};
+int listBookReplies(Book& book, const Game& game, BookReply* replies, int capacity);
 
 // The generated entry with the from and to squares of `move` if making it
 // leaves the mover's king unattacked; the empty move otherwise (also when the

@@ -2,7 +2,11 @@
 
 #include <cstdarg>
 
-bool readLine(Console& console, char* buffer) { return std::fgets(buffer, LineBufferSize, console.input) != nullptr; }
+bool readLine(Console& console, char* buffer) {
+  if (!std::fgets(buffer, LineBufferSize, console.input)) return false;
+  ++console.linesRead;
+  return true;
+}
 
 void printOut(Console& console, const char* format, ...) {
   va_list args;

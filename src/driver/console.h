@@ -7,6 +7,7 @@
 struct Console {
   std::FILE* input;
   std::FILE* output;
+  long linesRead;  // by readLine since start-up
 };
 
 constexpr int LineBufferSize = 82;  // a line of up to 81 characters, newline included

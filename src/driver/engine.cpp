@@ -12,6 +12,8 @@
 #include "driver/display.h"
 #include "driver/interpreter.h"
 #include "driver/notation.h"
+#include "driver/uci.h"
+#include "driver/xboard.h"
 #include "search/history.h"
 #include "search/root.h"
 
@@ -37,37 +39,13 @@ void reportIteration(void* context, int depth, int value, std::uint64_t nodes, c
   std::snprintf(line + used, sizeof line - used, "\n");
   printOut(engine.console, "%s", line);
   logWrite(engine.log, line);
+  flushLog(engine.log);
 }
 
 void reportDeepQuiescence(void* context, const Position& pos, int ply, std::uint64_t nodes) {
   Engine& engine = *static_cast<Engine*>(context);
   showBoard(engine.console, engine.log, pos);
   printOut(engine.console, "Quie, ply=%d, node=%d\n", ply, printedCount(nodes));
-}
-
-// The engine's move: the book's while it has one, otherwise the search's.
-// The book answers with a legal generated move or with the empty move, which
-// leaves the turn to the search. BlankEntry when even the search finds nothing.
-MoveEntry chooseEngineMove(Engine& engine) {
-  Game& game = engine.game;
-  SearchState& search = engine.search;
-  search.limits.clock = engine.clock;
-  search.limits.turnStart = engine.time.turnStart;
-  search.limits.centisecondsPerMove = engine.time.centisecondsPerMove;
-
-  MoveEntry chosen = BlankEntry;
-  bool fromBook = false;
-  if (game.useBook) {
-    const MoveEntry reply = bookMove(engine.book, game, search.counters);
-    fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
-    if (fromBook) chosen = reply;
-  }
-  if (!fromBook) chosen = searchRoot(search, game.position, game.record);
-  if (movePiece(chosen.move) == 0) {
-    game.useBook = false;
-    chosen = searchRoot(search, game.position, game.record);
-  }
-  return chosen;
 }
 
 // Steps 6 to 17 of a pass of the game loop: choose, make, record, announce.
@@ -79,6 +57,10 @@ void playEngineMove(Engine& engine) {
   // take the enemy king (after an illegal move, or in such a set-up; mate and
   // stalemate have switched the engine off already): it then plays nothing
   // and waits in force mode.
+  SearchLimits& limits = engine.search.limits;
+  limits.clock = engine.clock;
+  limits.turnStart = engine.time.turnStart;
+  limits.centisecondsPerMove = engine.time.centisecondsPerMove;
   const MoveEntry chosen = chooseEngineMove(engine);
   if (movePiece(chosen.move) == 0) {
     game.engineActive = false;
@@ -110,6 +92,32 @@ void playEngineMove(Engine& engine) {
 
 }  // namespace
 
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
+  return searchRoot(engine.search, pos, record);
+}
+
+// The book answers with a legal generated move or with the empty move, which
+// leaves the turn to the search.
+MoveEntry chooseEngineMove(Engine& engine) {
+  Game& game = engine.game;
+  MoveEntry chosen = BlankEntry;
+  bool fromBook = false;
+  if (game.useBook) {
+    const MoveEntry reply = bookMove(engine.book, game, engine.search.counters);
+    fromBook = game.useBook && (moveFrom(reply.move) != 0 || moveTo(reply.move) != 0);
+    if (fromBook) chosen = reply;
+  }
+  // The search works on a copy: the game's position stays the game's while
+  // the front end reads it during the search.
+  Position root = game.position;
+  if (!fromBook) chosen = searchEngineMove(engine, root, game.record);
+  if (movePiece(chosen.move) == 0) {
+    game.useBook = false;
+    chosen = searchEngineMove(engine, root, game.record);
+  }
+  return chosen;
+}
+
 GameResult checkGameEnd(Engine& engine) {
   Game& game = engine.game;
   const GameResult result = gameEndResult(game.position, game.record, engine.search.counters);
@@ -133,8 +141,9 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   // together with "quit"; the default actions would end the engine mid-game.
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
-  engine.console = {setup.input, setup.output};
+  engine.console = {setup.input, setup.output, 0};
   engine.clock = setup.clock;
+  engine.depthCap = setup.depthCap;
 
   // Step 2-3. Settings and the log.
   resetGameSettings(engine.game);
@@ -146,7 +155,7 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
 
   // Step 4-8. Tables, the random seed, the search state and the game.
   buildTables();
-  engine.book = {nullptr, 1};
+  engine.book = {nullptr, 1, false, false};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   engine.search.counters.log = &engine.log;
@@ -164,18 +173,46 @@ void stopEngine(Engine& engine) {
   std::fflush(engine.console.output);
 }
 
+namespace {
+
+// A later protocol from here on, its lines read while the engine thinks.
+int runLaterProtocol(Engine& engine, const EngineSetup& setup, Interpreted protocol) {
+  // The later protocols tell the GUI not to signal the engine; a GUI that
+  // ends it with SIGTERM (or a person with Ctrl-C) ends it.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  LineSource source;
+  if (setup.lines) {
+    source = *setup.lines;
+  } else {
+    startReader(engine.reader, engine.console.input);
+    source = readerSource(engine.reader);
+  }
+  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : runUci(engine, source);
+  if (!setup.lines) stopReader(engine.reader);
+  return status;
+}
+
+}  // namespace
+
 int runEngine(Engine& engine, const EngineSetup& setup) {
   startEngine(engine, setup);
 
   // The game loop. After "quit" the end test and the time step still run once.
+  int status = 0;
   for (;;) {
-    const int quit = interpretCommands(engine);
+    const Interpreted interpreted = interpretCommands(engine);
+    if (interpreted == Interpreted::ProtocolTwo || interpreted == Interpreted::Uci) {
+      status = runLaterProtocol(engine, setup, interpreted);
+      break;
+    }
     checkGameEnd(engine);
     computeMoveBudget(engine.time, engine.clock, engine.log);
-    if (quit) break;
+    if (interpreted == Interpreted::Quit) break;
     if (engine.game.engineActive) playEngineMove(engine);
+    flushLog(engine.log);
   }
 
   stopEngine(engine);
-  return 0;
+  return status;
 }

@@ -8,6 +8,7 @@
 #include "driver/book.h"
 #include "driver/console.h"
 #include "driver/game.h"
+#include "driver/linesource.h"
 #include "driver/timecontrol.h"
 #include "rules/gameend.h"
 #include "search/state.h"
@@ -20,6 +21,8 @@ struct Engine {
   TimeControl time;    // clock settings and the turn's budget
   Book book;           // the book file and its random generator
   SearchState search;  // counters, tables and limits of the search
+  InputReader reader;  // reads the input on a thread of its own once a later protocol is spoken
+  int depthCap;        // from the setup
 };
 
 // What a run is given; the defaults are the program's own.
@@ -31,6 +34,12 @@ struct EngineSetup {
   Clock clock = MonotonicClock;
   bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
   unsigned bookSeed = 0;
+  // Where the later protocols read their lines once the GUI has chosen one;
+  // null: a reader thread on `input`.
+  LineSource* lines = nullptr;
+  // The deepest iteration any search of the later protocols may start
+  // (fuzzing keeps every search small with it).
+  int depthCap = MaxDepth;
 };
 
 // Runs the engine until "quit" or the end of input; returns the exit status
@@ -45,3 +54,11 @@ void stopEngine(Engine& engine);
 // After a ply: prints the result line and switches the engine off when the
 // game is over.
 GameResult checkGameEnd(Engine& engine);
+
+// The engine's move in the game's position: the book's while it has one,
+// otherwise the search's within the limits already set in engine.search.
+// BlankEntry when even the search finds nothing.
+MoveEntry chooseEngineMove(Engine& engine);
+
+// The search alone, in `pos` after the game `record`, within the limits set.
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record);

@@ -1,5 +1,6 @@
 #include "driver/interpreter.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/display.h"
@@ -53,8 +54,9 @@ bool playOpponentMove(Engine& engine, const char* line) {
     moveToText(text, *e);
     logPrintf(engine.log, "%s ", text);
     if (!sameMove(e->move, parsed.move)) continue;
-    // The generated entry is played, so its own promotion and castling marks apply.
-    makeMove(pos, e->move, engine.search.counters);
+    // The generated entry is played, so its own castling and en-passant marks
+    // apply; a promotion becomes the piece the text names (a queen without a letter).
+    makeMove(pos, withNamedPromotion(e->move, parsed.move), engine.search.counters);
     engine.search.counters.ply = 0;  // the game position is the root of the next search
     recordMoveText(game, text);
     recordPly(game.record, pos);
@@ -68,15 +70,21 @@ bool playOpponentMove(Engine& engine, const char* line) {
   return false;
 }
 
-int interpretCommands(Engine& engine) {
+Interpreted interpretCommands(Engine& engine) {
   Game& game = engine.game;
   Position& pos = game.position;
   char line[LineBufferSize];
   // The end of input counts as "quit"; nothing is logged for the missing line.
   while (readLine(engine.console, line)) {
+    const bool firstLine = engine.console.linesRead == 1;
     logWrite(engine.log, line);
+    // The log reaches the disk line by line: a GUI may kill the engine at any time.
+    struct FlushAfter {
+      Log& log;
+      ~FlushAfter() { flushLog(log); }
+    } flushAfter{engine.log};
     if (isLine(line, "quit\n")) {
-      return 1;
+      return Interpreted::Quit;
     } else if (isLine(line, "new\n")) {
       newGame(game, engine.search);
     } else if (isLine(line, "random\n")) {
@@ -91,7 +99,7 @@ int interpretCommands(Engine& engine) {
     } else if (isLine(line, "xboard\n") || isLine(line, "post\n") || isLine(line, "nopost\n")) {
     } else if (isLine(line, "go\n")) {
       game.engineActive = true;
-      if (sideCommandsAllowed(game)) return 0;
+      if (sideCommandsAllowed(game)) return Interpreted::EngineMoves;
     } else if (isLine(line, "force\n")) {
       game.engineActive = false;
     } else if (isLine(line, "hard\n") || isLine(line, "easy\n") || isLine(line, "computer\n")) {
@@ -105,15 +113,19 @@ int interpretCommands(Engine& engine) {
     } else if (hasPrefix(line, "mtt")) {
       parseMovesToTimecheck(engine.time, line);
     } else if (isLine(line, "edit\n")) {
-      if (!editPosition(engine.console, engine.log, pos)) return 1;
+      if (!editPosition(engine.console, engine.log, pos)) return Interpreted::Quit;
       game.useBook = false;  // the book is keyed by moves from the start position
     } else if (std::strlen(line) == BoardStringLength) {
       setupFromBoardString(pos, line);
       showBoard(engine.console, engine.log, pos);
       game.useBook = false;
+    } else if (hasPrefix(line, "protover") && std::atoi(line + 8) >= 2) {
+      return Interpreted::ProtocolTwo;
+    } else if (firstLine && isLine(line, "uci\n")) {
+      return Interpreted::Uci;
     } else if (playOpponentMove(engine, line) && game.engineActive) {
-      return 0;
+      return Interpreted::EngineMoves;
     }
   }
-  return 1;
+  return Interpreted::Quit;
 }

@@ -7,9 +7,14 @@
 
 #include "driver/engine.h"
 
-// 1 to end the program ("quit", or the end of input), 0 when the engine is to
-// move for the side to move.
-int interpretCommands(Engine& engine);
+// Why the interpreter returned.
+enum class Interpreted {
+  EngineMoves,  // the engine is to move for the side to move
+  Quit,         // "quit", or the end of input
+  ProtocolTwo,  // "protover N" with N of 2 or more: the GUI speaks xboard protocol 2
+  Uci,          // "uci" as the very first line: the GUI speaks UCI
+};
+Interpreted interpretCommands(Engine& engine);
 
 // "draw": accepted (with "offer draw") only after DrawOfferPlies plies, when
 // the last search's remembered score is above DrawOfferScore with White to
@@ -20,5 +25,6 @@ void answerDrawOffer(Engine& engine);
 
 // A move text of the side to move, matched on its squares against the
 // generated list, each compared move logged; true when it was played. A text
-// that matches nothing gets the "Illegal move" lines.
+// that matches nothing gets the "Illegal move" lines. A promotion is played
+// as the piece the text names.
 bool playOpponentMove(Engine& engine, const char* line);

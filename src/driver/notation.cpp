@@ -11,6 +11,14 @@ void moveToText(char* text, const MoveEntry& e) {
   text[4] = '\0';
 }
 
+void moveToLongText(char* text, Move move) {
+  moveToText(text, MoveEntry{move, 0});
+  static constexpr char Letters[] = "  qrbn";  // by promotion kind
+  const int promotion = movePromotion(move);
+  text[4] = promotion >= PromotionQueen && promotion <= PromotionKnight ? Letters[promotion] : '\0';
+  text[5] = '\0';
+}
+
 MoveEntry textToMove(const char* text) {
   const MoveEntry empty = {0, 0};
   if (std::strlen(text) > 7) return empty;
@@ -30,6 +38,12 @@ MoveEntry textToMove(const char* text) {
   }
   move |= static_cast<Move>(promotion) << PromotionShift;
   return {move, 0};
+}
+
+Move withNamedPromotion(Move generated, Move named) {
+  const int promotion = movePromotion(named);
+  if (movePromotion(generated) == PromotionNone || promotion == PromotionNone) return generated;
+  return (generated & ~PromotionMask) | static_cast<Move>(promotion) << PromotionShift;
 }
 
 MoveEntry completeMove(const Position& pos, MoveEntry e) {

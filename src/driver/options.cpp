@@ -34,8 +34,8 @@ CommandLine readCommandLine(int argc, const char* const* argv, EngineSetup& setu
       setup.logPath = std::strcmp(path, "none") == 0 ? nullptr : path;
     } else {
       const bool needsValue = std::strcmp(arg, "--book") == 0 || std::strcmp(arg, "--log") == 0;
-      message = std::string("kaisla: ") + (needsValue ? "missing value after " : "unknown argument ") + arg +
-                "\n" + Usage;
+      message =
+          std::string("kaisla: ") + (needsValue ? "missing value after " : "unknown argument ") + arg + "\n" + Usage;
       return CommandLine::Wrong;
     }
   }

@@ -96,26 +96,34 @@ void dropStrandedCastleRights(Position& pos) {
       pos.castleRights &= static_cast<std::uint8_t>(~r.bit);
 }
 
+EditMode beginEdit(const Position& pos) { return {pos.sideToMove, 1}; }  // White first; "c" toggles
+
+bool editLine(EditMode& mode, Position& pos, const char* line) {
+  if (std::strcmp(line, "#\n") == 0) {
+    clearPosition(pos);
+    pos.sideToMove = mode.sideAtEntry;
+  } else if (std::strcmp(line, ".\n") == 0) {
+    dropStrandedCastleRights(pos);
+    return true;
+  } else if (std::strcmp(line, "c\n") == 0) {
+    mode.colourSign = -mode.colourSign;
+  } else {
+    const int code = editLetterCode(line[0]);
+    if (code < 0 || line[1] < 'a' || line[1] > 'h' || line[2] < '1' || line[2] > '8') return false;
+    placePiece(pos, (line[1] - 'a') + 8 * (line[2] - '1'), code * mode.colourSign);
+    recomputeColourSets(pos);
+  }
+  return false;
+}
+
 bool editPosition(Console& console, Log& log, Position& pos) {
-  const std::uint8_t sideAtEntry = pos.sideToMove;
-  int colourSign = 1;  // White first; "c" toggles
+  EditMode mode = beginEdit(pos);
   char line[LineBufferSize];
   while (readLine(console, line)) {
     logWrite(log, line);
-    if (std::strcmp(line, "#\n") == 0) {
-      clearPosition(pos);
-      pos.sideToMove = sideAtEntry;
-    } else if (std::strcmp(line, ".\n") == 0) {
-      dropStrandedCastleRights(pos);
+    if (editLine(mode, pos, line)) {
       logPosition(log, pos);
       return true;
-    } else if (std::strcmp(line, "c\n") == 0) {
-      colourSign = -colourSign;
-    } else {
-      const int code = editLetterCode(line[0]);
-      if (code < 0 || line[1] < 'a' || line[1] > 'h' || line[2] < '1' || line[2] > '8') continue;
-      placePiece(pos, (line[1] - 'a') + 8 * (line[2] - '1'), code * colourSign);
-      recomputeColourSets(pos);
     }
   }
   return false;

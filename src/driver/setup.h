@@ -29,6 +29,16 @@ void dropStrandedCastleRights(Position& pos);
 // logged then).
 bool editPosition(Console& console, Log& log, Position& pos);
 
+// Edit mode a line at a time, for front ends that read their own lines.
+struct EditMode {
+  std::uint8_t sideAtEntry;  // "#" clears the board but keeps the side to move
+  int colourSign;            // +1 while White pieces are placed, -1 for Black
+};
+EditMode beginEdit(const Position& pos);
+// One line, its newline included; true at "." (castling rights tidied, the
+// set-up complete).
+bool editLine(EditMode& mode, Position& pos, const char* line);
+
 // Sets the position from a 71-character line; unexpected characters mean an
 // empty square, White to move, no en passant, no castling right. The
 // en-passant digit f (1-7) is kept only where a pawn can just have passed

@@ -23,8 +23,8 @@ enum class GameResult : int {
 // stalemate tests are counted.
 GameResult gameEndResult(const Position& pos, const GameRecord& record, MoveCounters& counters);
 
-GameResult isCheckmate(const Position& pos, MoveCounters& counters);  // GoesOn, WhiteMated or BlackMated
-GameResult isStalemate(const Position& pos, MoveCounters& counters);  // GoesOn or Stalemate
+GameResult isCheckmate(const Position& pos, MoveCounters& counters);     // GoesOn, WhiteMated or BlackMated
+GameResult isStalemate(const Position& pos, MoveCounters& counters);     // GoesOn or Stalemate
 GameResult isRepetition(const Position& pos, const GameRecord& record);  // three earlier equal positions
 GameResult drawByRule(const Position& pos);  // GoesOn, FiftyMoves or NoMatingMaterial (at most a minor each)
 bool isDeadPosition(const Position& pos);    // no mate possible by any series of moves

@@ -24,9 +24,12 @@ int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int d
   const Position saved = pos;
   s.counters.ply = 0;
   int best = -ScoreBound, lastBest = -ScoreBound, bound = ScoreBound;
+  s.progress = {depth, 0, static_cast<int>(last - first) + 1, first->move};
 
   // Step 2. Every root move in list order; the best is swapped to the front.
   for (MoveEntry* e = first; e <= last; ++e) {
+    s.progress.moveIndex = static_cast<int>(e - first);
+    s.progress.move = e->move;
     makeMove(pos, e->move, s.counters);
     if ((e->move & DrawMark) || samePosition(pos, game.threePliesBack) ||
         isRepetition(pos, game) == GameResult::Repetition) {
@@ -85,8 +88,9 @@ MoveEntry searchRoot(SearchState& s, Position& pos, const GameRecord& game) {
   if (legalMoves == 1) return s.pvTable[0][0];
 
   // Step 7. Iterative deepening. Until an iteration completes, the fallback is
-  // the first legal move.
+  // the first legal move (also the answer of a search limited to one ply).
   MoveEntry fallback = s.pvTable[0][0];
+  if (s.limits.maxDepth < 2) return fallback;
   int value = 0;
   for (int depth = 2; depth <= s.limits.maxDepth; ++depth) {
     value = searchRootMoves(s, pos, game, depth, first, last);

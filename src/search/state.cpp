@@ -5,7 +5,8 @@ void resetSearchState(SearchState& s) {
   s.counters.node = 0;
   s.counters.nodeCountdown = ClockInterval;
   s.stopSearch = false;
-  s.limits = {MonotonicClock, 0, 0, MaxDepth, false};
+  s.limits = {MonotonicClock, 0, 0, ClockMargin, MaxDepth, false};
+  s.progress = {0, 0, 0, 0};
   clearHistory(s.history);
   clearPawnTable(s.pawns);
   for (int k = 0; k < MaxPly; ++k) {
@@ -32,7 +33,7 @@ void resetSearchTables(SearchState& s) {
 void checkClock(SearchState& s) {
   if (!s.limits.infinite) {
     const long elapsed = (readClock(s.limits.clock) - s.limits.turnStart) * 100 / 1000;
-    if (elapsed > static_cast<long>(s.limits.centisecondsPerMove) - ClockMargin) s.stopSearch = true;
+    if (elapsed > static_cast<long>(s.limits.centisecondsPerMove) - s.limits.clockMargin) s.stopSearch = true;
   }
   if (s.report.poll && s.report.poll(s.report.context)) s.stopSearch = true;
   s.counters.nodeCountdown = ClockInterval;

@@ -20,6 +20,12 @@
 constexpr int ScoreBound = 32768;
 constexpr int MateFound = ScoreBound - 100;  // root values above this are a mate for the engine
 
+// Plies to the mate a value announces: positive when the side to move mates,
+// negative when it is mated, 0 for no mate.
+constexpr int matePlies(int value) {
+  return value > MateFound ? ScoreBound - value : value < -MateFound ? -(ScoreBound + value) : 0;
+}
+
 constexpr int MaxDepth = 35;         // deepest iteration
 constexpr int PvColumns = 36;        // principal-variation rows are copied and reported up to here
 constexpr int DeepQuiescence = 35;   // quiescence nodes beyond this ply are reported
@@ -30,8 +36,17 @@ struct SearchLimits {
   Clock clock;              // real time
   long turnStart;           // clock reading when the turn began
   int centisecondsPerMove;  // the turn's budget
+  int clockMargin;          // centiseconds of the budget left unused (ClockMargin unless a front end plans its own)
   int maxDepth;             // deepest iteration
   bool infinite;            // no clock stop: only the report's poll ends the search (analysis, pondering)
+};
+
+// Where the root stands, for a front end that reports progress on request.
+struct SearchProgress {
+  int depth;      // the iteration under way
+  int moveIndex;  // root moves searched in it so far
+  int moveCount;  // root moves in all
+  Move move;      // the root move being searched
 };
 
 // The search's output, filled by its front end; a null hook is skipped.
@@ -52,6 +67,7 @@ struct SearchState {
   bool stopSearch;        // the time is up: unwind
   SearchLimits limits;
   SearchReport report;
+  SearchProgress progress;
   HistoryTables history;
   PawnTable pawns;  // pawn terms of the formations met, for the evaluation
   int pvLength[MaxPly];

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(Validate, PositionsOfRandomGamesAreSound) {
-  for (const Position& pos : randomGamePositions(41, 3000)) ASSERT_EQ(positionFault(pos), nullptr) << boardDisagreement(pos);
+  for (const Position& pos : randomGamePositions(41, 3000))
+    ASSERT_EQ(positionFault(pos), nullptr) << boardDisagreement(pos);
 }
 
 TEST(Validate, EachFaultIsNamed) {
@@ -22,7 +23,8 @@ TEST(Validate, EachFaultIsNamed) {
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.WhitePieces = 0; }, "union"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.board[A1] = WQUEEN; }, "disagree"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.WhiteKnights |= squareMask[A1]; }, "two piece sets"},
-      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) {
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",
+       [](Position& p) {
          p.BlackKnights |= squareMask[A1];
          p.BlackPieces |= squareMask[A1];
        },

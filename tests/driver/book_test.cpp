@@ -70,7 +70,7 @@ class BookTest : public testing::Test {
   }
 
   std::string folder_;
-  Book book = {nullptr, 1};
+  Book book = {nullptr, 1, false, false};
   const std::unique_ptr<Game> game = std::make_unique<Game>();
   MoveCounters counters = {0, 0, 1000, nullptr};
 };

@@ -15,6 +15,7 @@
 
 #include "driver/engine_fixture.h"
 #include "driver/interpreter.h"
+#include "rules/gameend.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -147,6 +148,35 @@ TEST_F(EngineRun, ThinkingLinesOnOutputAndInTheLog) {
   EXPECT_EQ(lastMove.size(), 4u) << r.output;
 }
 
+// The front ends read the game's position while the search runs (UCI takes
+// the clock of its side to move at ponderhit): the search must not walk its
+// tree on the game's own position.
+TEST(EngineMove, TheGamePositionStaysPutDuringTheSearch) {
+  TestEngine io;
+  Engine& engine = *io;
+  engine.game.position = positionFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  engine.game.useBook = false;
+  struct Watch {
+    Engine* engine;
+    Position start;
+    int polls = 0, moved = 0;
+  } watch{&engine, engine.game.position};
+  engine.search.report.context = &watch;
+  engine.search.report.iteration = nullptr;
+  engine.search.report.poll = [](void* context) {
+    Watch& w = *static_cast<Watch*>(context);
+    ++w.polls;
+    if (!samePosition(w.engine->game.position, w.start)) ++w.moved;
+    return false;
+  };
+  engine.search.limits.infinite = true;
+  engine.search.limits.maxDepth = 5;
+  const MoveEntry chosen = chooseEngineMove(engine);
+  EXPECT_NE(chosen.move, 0u);
+  EXPECT_GT(watch.polls, 5);
+  EXPECT_EQ(watch.moved, 0) << "of " << watch.polls << " polls";
+}
+
 // The result line of each kind of game end, printed once, the engine then off.
 TEST(GameEndLines, EachResultHasItsLine) {
   struct Case {
@@ -181,10 +211,10 @@ TEST(GameEndLines, EachResultHasItsLine) {
 TEST(GameEndLines, ThreefoldRepetitionInAPlayedGame) {
   TestEngine io("force\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\n");
   // The interpreter takes the moves; the game loop checks after each return.
-  EXPECT_EQ(interpretCommands(*io), 1);
+  EXPECT_EQ(interpretCommands(*io), Interpreted::Quit);
   EXPECT_EQ(checkGameEnd(*io), GameResult::GoesOn);
   io.feed("f6g8\n");
-  EXPECT_EQ(interpretCommands(*io), 1);
+  EXPECT_EQ(interpretCommands(*io), Interpreted::Quit);
   EXPECT_EQ(checkGameEnd(*io), GameResult::Repetition);
   EXPECT_EQ(io.output(), "1/2-1/2 {Threefold repetition}\n");
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "board/validate.h"
 #include "driver/engine_fixture.h"
 #include "rules/gameend.h"
 #include "support/fixtures.h"
@@ -21,7 +22,7 @@ class Interpreter : public testing::Test {
 
 TEST_F(Interpreter, CommandsNeedTheWholeLineOrTheirPrefix) {
   io.feed("levelx 12 5 3\ntimes 777\nmtt 9\notim 1\nresult 1-0 {White mates}\nquit \ndrawn\nquit");
-  EXPECT_EQ(interpretCommands(engine), 1);  // the end of input, not "quit" without its newline
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);  // the end of input, not "quit" without its newline
   EXPECT_EQ(time.movesPerControl, 12);
   EXPECT_EQ(time.incrementSeconds, 3);
   EXPECT_EQ(time.timeLeft, 777);
@@ -35,14 +36,14 @@ TEST_F(Interpreter, CommandsNeedTheWholeLineOrTheirPrefix) {
 TEST_F(Interpreter, LongLinesArePiecesOf81Characters) {
   // 81 characters of move text, then the rest of the line on its own: "quit".
   io.feed("e2e4" + std::string(77, ' ') + "quit\nnew\n");
-  EXPECT_EQ(interpretCommands(engine), 1);
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
   EXPECT_EQ(io.output(), "Illegal move: e2e4" + std::string(77, ' ') + "\nSTM=0\n");
   EXPECT_TRUE(game.firstMoveRejected);  // "new" was never read
 }
 
 TEST_F(Interpreter, ARejectedFirstMoveHoldsBackGoWhiteAndBlack) {
   io.feed("force\nping 1\nblack\ngo\ne2e4\n");
-  EXPECT_EQ(interpretCommands(engine), 0);  // answers e2e4, not "go"
+  EXPECT_EQ(interpretCommands(engine), Interpreted::EngineMoves);  // answers e2e4, not "go"
   EXPECT_EQ(game.record.gamePly, 1);
   EXPECT_STREQ(game.movesPlayed, "e2e4");
   EXPECT_TRUE(game.engineActive);
@@ -65,25 +66,40 @@ TEST_F(Interpreter, WhiteAndBlackSetTheSideToMove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     TestEngine fresh(c.script);
-    EXPECT_EQ(interpretCommands(*fresh), 1);
+    EXPECT_EQ(interpretCommands(*fresh), Interpreted::Quit);
     EXPECT_EQ(fresh->game.position.sideToMove, c.side);
   }
 }
 
-TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresOnly) {
-  pos = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
-  io.feed("force\ne1e2\nwhite\ne7e8n\n");
-  EXPECT_EQ(interpretCommands(engine), 1);
-  EXPECT_EQ(pos.board[E8], WQUEEN);  // the generated queen promotion, whatever the letter
-  EXPECT_EQ(game.record.gamePly, 2);
-  EXPECT_STREQ(game.movesPlayed, "e1e2 e7e8");
-  const std::string log = io.log();
-  EXPECT_NE(log.find("e7e8n\ne7e8 00000000"), std::string::npos) << log;  // compared moves, then the board
+TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresAndPromotesToThePieceItNames) {
+  struct Case {
+    const char* text;
+    int piece;  // on e8 afterwards
+  };
+  const Case cases[] = {{"e7e8", WQUEEN}, {"e7e8q", WQUEEN}, {"e7e8r", WROOK}, {"e7e8b", WBISHOP},
+                        {"e7e8n", WKNIGHT}, {"e7e8k", WQUEEN}, {"e7e8x", WQUEEN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TestEngine fresh(std::string("force\ne1e2\nwhite\n") + c.text + "\n");
+    Game& g = fresh->game;
+    g.position = positionFromFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(interpretCommands(*fresh), Interpreted::Quit);
+    EXPECT_EQ(g.position.board[E8], c.piece);
+    EXPECT_EQ(positionFault(g.position), nullptr);
+    EXPECT_EQ(g.record.gamePly, 2);
+    EXPECT_STREQ(g.movesPlayed, "e1e2 e7e8");
+    const std::string log = fresh.log();
+    EXPECT_NE(log.find("\ne7e8 00000000"), std::string::npos) << log;  // compared moves, then the board
+  }
+  // A letter after a move that promotes nothing changes nothing.
+  io.feed("force\ne2e4q\n");
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
+  EXPECT_EQ(pos.board[E4], WPAWN);
 }
 
 TEST_F(Interpreter, IllegalMoveLinesOnOutputAndInTheLog) {
   io.feed("force\ne2e4\ne2e4\n");
-  EXPECT_EQ(interpretCommands(engine), 1);
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
   EXPECT_EQ(io.output(), "Illegal move: e2e4\n\nSTM=1\n");
   const std::string log = io.log();
   // All of Black's moves were compared before the rejection.
@@ -120,7 +136,7 @@ TEST_F(Interpreter, NewGameKeepsOnlyTheClock) {
   game.bookAvailable = false;
   engine.search.pvTable[0][0].move = 12345;
   engine.search.history.historyWhite[E2 * 64 + E4] = 99;
-  EXPECT_EQ(interpretCommands(engine), 1);
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
   Position start;
   setStartPosition(start);
   EXPECT_EQ(0, std::memcmp(pos.board, start.board, sizeof pos.board));
@@ -144,7 +160,7 @@ TEST_F(Interpreter, SetUpsSwitchTheBookOff) {
   for (const std::string& script : {std::string("edit\n.\n"), line}) {
     io.feed(script);
     game.useBook = true;
-    EXPECT_EQ(interpretCommands(engine), 1);
+    EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
     EXPECT_FALSE(game.useBook);
   }
 }
@@ -155,7 +171,7 @@ TEST_F(Interpreter, FullMovesPlayedSwitchesTheBookOff) {
   std::strcpy(game.movesPlayed, played.c_str());
   game.useBook = true;
   io.feed("force\ne2e4\ne7e5\n");
-  EXPECT_EQ(interpretCommands(engine), 1);
+  EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
   EXPECT_EQ(game.record.gamePly, 2);
   EXPECT_EQ(std::string(game.movesPlayed), played + " e2e4");
   EXPECT_FALSE(game.useBook);

@@ -340,3 +340,21 @@ TEST(Stress, AbsurdClockValuesStillGiveAMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GUI that gets no answer kills the engine, often in the middle of a
+// search: the log holds everything up to then, the lines read and the
+// thinking lines of the iterations done.
+TEST(Stress, TheLogSurvivesAKillDuringASearch) {
+  const EngineRun run = runEngineProcess("new\ngo\n", nullptr, 2);  // 7.5 s to think, killed at 2
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.signal, SIGKILL);
+  EXPECT_EQ(run.log.rfind("Auki on!\nnew\ngo\nCentiseconds per move = 750.\nMoves to timecheck = 40.\n", 0), 0u)
+      << run.log;
+  const std::size_t thinking = run.log.find("\n2 ");
+  EXPECT_NE(thinking, std::string::npos) << "no thinking line in the log:\n" << run.log;
+  EXPECT_EQ(run.log.back(), '\n') << "the log ends in the middle of a line";
+}
+
+}  // namespace

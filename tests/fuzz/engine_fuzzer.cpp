@@ -161,6 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // function of its input alone, so findings replay.
   setup.seedFromTime = false;
   setup.bookSeed = hashBytes(data, size);
+  // A later protocol reads on this thread too, so that runs repeat exactly.
+  FileScript rest;
+  rest.file = in;
+  rest.script.revealAfter = 2;
+  LineSource lines = fileScriptSource(rest);
+  setup.lines = &lines;
 
   // The engine ignores SIGINT and SIGTERM (as xboard needs); libFuzzer's own
   // handlers come back after each run so that it can still be stopped.

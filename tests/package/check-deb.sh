@@ -38,7 +38,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
 # Step 2. The files, where Debian's chess engines keep theirs.
-for program in kaisla kaisla-perft kaisla-bench kaisla-book-check; do
+for program in kaisla kaisla-perft kaisla-bench kaisla-book-check kaisla-polyglot; do
   [ -x "$root/usr/games/$program" ] || fail "usr/games/$program is missing or not executable"
   [ -e "$root/usr/share/man/man6/$program.6.gz" ] || fail "no manual page for $program"
 done

@@ -23,9 +23,10 @@ mkdir -p "$work"
 stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" >"$work/staged.txt" 2>&1 || fail "install failed:\n$(cat "$work/staged.txt")"
 root="$stage/usr/local"
-for file in games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book-check \
+for file in games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book-check games/kaisla-polyglot \
   share/games/kaisla/book.txt share/games/plugins/logos/kaisla.png share/man/man6/kaisla.6 \
-  share/man/man6/kaisla-perft.6 share/man/man6/kaisla-bench.6 share/man/man6/kaisla-book-check.6; do
+  share/man/man6/kaisla-perft.6 share/man/man6/kaisla-bench.6 share/man/man6/kaisla-book-check.6 \
+  share/man/man6/kaisla-polyglot.6; do
   [ -e "$root/$file" ] || fail "$file was not installed under /usr/local"
 done
 printf 'plugin spec 0.0\n%s\nchess\n' "cd /usr/local/share/games/kaisla;/usr/local/games/kaisla --book book.txt --log none" \

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/notation.h"
-#include "fen.h"
+#include "driver/fen.h"
 
 Position positionFromFen(const std::string& fen) {
   Position pos;

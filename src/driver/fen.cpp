@@ -1,9 +1,10 @@
-#include "fen.h"
+#include "driver/fen.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "board/attacks.h"
 #include "board/tables.h"
 #include "driver/setup.h"
 
@@ -79,5 +80,22 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error) {
   int fullmoves;
   if (!parseCounter(halfmove, pos.fiftyCounter) || !parseCounter(fullmove, fullmoves))
     return fail(error, "bad move counters");
+  return true;
+}
+
+bool setUpFromFen(const std::string& fen, Position& pos, std::string& error) {
+  Position read;
+  if (!parseFen(fen, read, error)) return false;
+  if ((read.WhitePawns | read.BlackPawns) & (Rank1 | Rank8)) return fail(error, "a pawn on the first or last rank");
+  if (inCheck(read, read.sideToMove == White ? Black : White)) return fail(error, "the side not to move is in check");
+  dropStrandedCastleRights(read);
+  if (read.epSquare) {
+    const bool whiteToMove = read.sideToMove == White;
+    const int passer = whiteToMove ? read.epSquare - 8 : read.epSquare + 8;
+    const bool behindAPawn = rankOf(read.epSquare) == (whiteToMove ? 5 : 2) && read.board[read.epSquare] == 0 &&
+                             read.board[passer] == (whiteToMove ? BPAWN : WPAWN);
+    if (!behindAPawn) read.epSquare = 0;
+  }
+  pos = read;
   return true;
 }

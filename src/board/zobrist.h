@@ -1,0 +1,43 @@
+#pragma once
+// Zobrist keys of positions, with the random numbers of the Polyglot opening
+// book format, so that a key found here is the key a Polyglot book is sorted
+// by. A key is the exclusive or of one number per piece on its square, one
+// per castling right, one for the file of an en-passant square when a pawn of
+// the side to move stands beside the pawn that double-stepped (whether or
+// not the capture is legal), and one when White is to move.
+
+#include <cstdint>
+
+#include "board/position.h"
+
+using Key = std::uint64_t;
+
+// The 781 numbers of the format, in its order: 768 piece-square entries
+// (64 * kind + square, kinds black pawn 0, white pawn 1, knights 2-3, bishops
+// 4-5, rooks 6-7, queens 8-9, kings 10-11), four castling rights, eight
+// en-passant files, the turn.
+constexpr int PolyglotRandomCount = 781;
+constexpr int PolyglotCastleOffset = 768;     // + 0 White short, 1 White long, 2 Black short, 3 Black long
+constexpr int PolyglotEnPassantOffset = 772;  // + file
+constexpr int PolyglotTurnOffset = 780;       // White to move
+extern const Key polyglotRandom[PolyglotRandomCount];
+
+// The kind of the format for each piece code, indexed by code + 6 (the empty
+// square has none: -1).
+// Black pawn (-6) to black king (-1), empty, white king (1) to white pawn (6).
+constexpr int polyglotKind[13] = {0, 2, 4, 6, 8, 10, -1, 11, 9, 7, 5, 3, 1};
+
+// The number of a piece code (never 0) on a square.
+inline Key pieceKey(int piece, int square) { return polyglotRandom[64 * polyglotKind[piece + 6] + square]; }
+
+// The numbers of a castleRights byte, whose bits are in the format's order.
+Key castleKey(int castleRights);
+
+// The en-passant number of `pos`: the file's entry when pos.epSquare is set
+// and a pawn of the side to move can reach it, else 0.
+Key enPassantKey(const Position& pos);
+
+inline Key turnKey(int sideToMove) { return sideToMove == White ? polyglotRandom[PolyglotTurnOffset] : 0; }
+
+// The key of a position computed from scratch.
+Key polyglotKey(const Position& pos);

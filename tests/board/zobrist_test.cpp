@@ -1,0 +1,66 @@
+#include "board/zobrist.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "board/makemove.h"
+#include "driver/notation.h"
+#include "support/fixtures.h"
+
+namespace {
+
+// The test keys of the Polyglot book format's description (book_format.html),
+// each with the moves from the start position that lead to it.
+struct KeyCase {
+  const char* moves;
+  const char* fen;
+  Key key;
+};
+const KeyCase PolyglotCases[] = {
+    {"", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0x463b96181691fc9cull},
+    {"e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0x823c9b50fd114196ull},
+    {"e2e4 d7d5", "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2", 0x0756b94461c50fb0ull},
+    {"e2e4 d7d5 e4e5", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2", 0x662fafb965db29d4ull},
+    {"e2e4 d7d5 e4e5 f7f5", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 0x22a48b5a8e47ff78ull},
+    {"e2e4 d7d5 e4e5 f7f5 e1e2", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPPKPPP/RNBQ1BNR b kq - 0 3", 0x652a607ca3f242c1ull},
+    {"e2e4 d7d5 e4e5 f7f5 e1e2 e8f7", "rnbq1bnr/ppp1pkpp/8/3pPp2/8/8/PPPPKPPP/RNBQ1BNR w - - 0 4",
+     0x00fdd303c946bdd9ull},
+    {"a2a4 b7b5 h2h4 b5b4 c2c4", "rnbqkbnr/p1pppppp/8/8/PpP4P/8/1P1PPPP1/RNBQKBNR b KQkq c3 0 3",
+     0x3c8123ea7b067637ull},
+    {"a2a4 b7b5 h2h4 b5b4 c2c4 b4c3 a1a3", "rnbqkbnr/p1pppppp/8/8/P6P/R1p5/1P1PPPP1/1NBQKBNR b Kkq - 0 4",
+     0x5c3f9b829b279560ull},
+};
+
+TEST(ZobristTest, PolyglotTestKeysFromFen) {
+  for (const KeyCase& c : PolyglotCases) EXPECT_EQ(polyglotKey(positionFromFen(c.fen)), c.key) << c.fen;
+}
+
+// The same keys reached by the engine's own moves: the en-passant square and
+// the castling rights that makeMove leaves must key like the FEN's.
+TEST(ZobristTest, PolyglotTestKeysAfterMoves) {
+  for (const KeyCase& c : PolyglotCases) {
+    Position pos;
+    setStartPosition(pos);
+    std::istringstream moves(c.moves);
+    std::string text;
+    while (moves >> text) {
+      const MoveEntry e = completeMove(pos, textToMove(text.c_str()));
+      ASSERT_NE(movePiece(e.move), 0) << text;
+      playMove(pos, e.move);
+    }
+    EXPECT_EQ(polyglotKey(pos), c.key) << c.moves;
+  }
+}
+
+// Every number of the table is used once: the 781 are distinct (a pasting
+// slip that doubles or drops a line shows here).
+TEST(ZobristTest, RandomNumbersAreDistinct) {
+  for (int i = 0; i < PolyglotRandomCount; ++i)
+    for (int j = i + 1; j < PolyglotRandomCount; ++j) ASSERT_NE(polyglotRandom[i], polyglotRandom[j]) << i << " " << j;
+  EXPECT_EQ(polyglotRandom[0], 0x9D39247E33776D41ull);
+  EXPECT_EQ(polyglotRandom[PolyglotTurnOffset], 0xF8D626AAAF278509ull);
+}
+
+}  // namespace

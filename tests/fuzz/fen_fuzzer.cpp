@@ -1,0 +1,46 @@
+// libFuzzer target: FEN strings as a GUI sends them with "setboard" or
+// "position fen". Whatever the text, the reader either refuses it or gives a
+// sound position, from which every legal move leads to a sound position.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "board/tables.h"
+#include "board/validate.h"
+#include "driver/fen.h"
+#include "movegen/generate.h"
+#include "rules/legality.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  buildTables();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 256) return 0;
+  const std::string fen(reinterpret_cast<const char*>(data), size);
+  Position pos;
+  std::string error;
+  if (!setUpFromFen(fen, pos, error)) {
+    if (error.empty()) std::abort();  // a refusal always says why
+    return 0;
+  }
+  if (const char* fault = positionFault(pos)) {
+    std::fprintf(stderr, "accepted an unsound position: %s\n", fault);
+    std::abort();
+  }
+  MoveList list;
+  const GeneratedMoves generated = generateMoves(pos, list);
+  if (generated.kingCaptureFound) std::abort();  // the side not to move is never in check
+  for (const MoveEntry* e = list; e < generated.end; ++e) {
+    Position child;
+    if (!tryMove(pos, e->move, child)) continue;
+    if (const char* fault = positionFault(child)) {
+      std::fprintf(stderr, "a legal move led to an unsound position: %s\n", fault);
+      std::abort();
+    }
+  }
+  return 0;
+}
