@@ -39,7 +39,7 @@ void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, Mov
       if (sameMove(m, killer2)) score += KillerBonus;
     }
     if (sameMove(m, pvMove)) score = PvMoveScore;
-    setScore(*e, score);
+    setGeneratedScore(*e, score);
   }
 }
 
@@ -53,7 +53,7 @@ void orderCaptures(const SearchState& s, const Position& pos, MoveEntry* first, 
   const Move pvMove = s.pvTable[0][s.counters.ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const int score = sameMove(e->move, pvMove) ? PvCaptureScore : captureScore(pos, e->move);
-    setScore(*e, score);
+    setGeneratedScore(*e, score);
     for (MoveEntry* j = e; j > first && entryScore(*j) > entryScore(*(j - 1)); --j) std::swap(*j, *(j - 1));
   }
 }
