@@ -5,7 +5,7 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 
-int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
+int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
@@ -27,22 +27,22 @@ int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
   MoveEntry* const last = end - 1;
   const bool ordered = last > first;  // a single move keeps its unscored entry
   if (ordered) scoreMoves(s, pos, first, last);
-  const Position saved = pos;  // each move is taken back by copying this
+  Position child;  // each move is made on a fresh copy of `pos`
 
   // Step 6. The moves: the first with the whole window, the rest with a null
   // window first and again with the open window when they beat the best.
   int best = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
     if (ordered && e < last) selectBest(e, last);
-    makeMove(pos, e->move, s.counters);
+    child = pos;
+    makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -alphaBeta(s, pos, depth - 1, -bound, -best);
+    int value = -alphaBeta(s, child, depth - 1, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && depth > 1 && !s.stopSearch) {
-      best = -alphaBeta(s, pos, depth - 1, -beta, -value);
+      best = -alphaBeta(s, child, depth - 1, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
-    pos = saved;
     --s.counters.ply;
     if (s.stopSearch) return 0;
     if (value > best) best = value;

@@ -26,7 +26,7 @@ int withoutLegalCapture(SearchState& s, const Position& pos, int standPat) {
 
 }  // namespace
 
-int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
+int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
@@ -54,11 +54,10 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
 
   // Step 6-7. Nothing to try, or a single capture played whatever it costs.
   if (end == first) return standPat;
-  const Position saved = pos;  // each move is taken back by copying this
+  Position child = pos;  // each move is made on a fresh copy of `pos`
   if (end - first == 1) {
-    makeMove(pos, first->move, s.counters);
-    const int value = -quiesce(s, pos, -beta, -alpha);
-    pos = saved;
+    makeMove(child, first->move, s.counters);
+    const int value = -quiesce(s, child, -beta, -alpha);
     --s.counters.ply;
     if (value > illegalChild) return value;
     return withoutLegalCapture(s, pos, standPat);
@@ -71,15 +70,15 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
   // Step 9. Principal-variation search over the captures.
   int best = alpha, lastBest = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
-    makeMove(pos, e->move, s.counters);
+    if (e != first) child = pos;
+    makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -quiesce(s, pos, -bound, -best);
+    int value = -quiesce(s, child, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && !s.stopSearch) {
-      best = -quiesce(s, pos, -beta, -value);
+      best = -quiesce(s, child, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
-    pos = saved;
     --s.counters.ply;
     if (s.stopSearch) return 0;
     if (value > best) best = value;
