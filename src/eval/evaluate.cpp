@@ -41,17 +41,22 @@ inline unsigned filesHoldingTwo(Bitboard set) {
 
 // One side's heavy pieces, seen from that side: 10 on an open file, 20 more
 // when it shares that file with another of its own, 6 with no pawn of its own
-// on the file, and 30 once for two on the enemy's second rank.
-inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, unsigned openFiles, Bitboard seventhRank) {
-  return OpenFileBonus * popCount(heavy & spreadFiles(openFiles)) +
-         SharedOpenFileBonus * popCount(heavy & spreadFiles(openFiles & filesHoldingTwo(heavy))) +
-         NoOwnPawnFileBonus * popCount(heavy & ~spreadFiles(ownPawnFiles)) +
-         (popCount(heavy & seventhRank) >= 2 ? SecondRankPairBonus : 0);
+// on the file, and 30 once for two on the enemy's second rank. The files
+// holding two are looked for among the pieces on open files alone, and only
+// when there are any.
+inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, Bitboard openFiles, Bitboard seventhRank) {
+  const Bitboard onSeventh = heavy & seventhRank;
+  int score = NoOwnPawnFileBonus * popCount(heavy & ~spreadFiles(ownPawnFiles)) +
+              ((onSeventh & (onSeventh - 1)) ? SecondRankPairBonus : 0);
+  if (const Bitboard onOpen = heavy & openFiles)
+    score += OpenFileBonus * popCount(onOpen) +
+             SharedOpenFileBonus * popCount(onOpen & spreadFiles(filesHoldingTwo(onOpen)));
+  return score;
 }
 
 // The file terms, given the files holding White's and Black's pawns.
 inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
-  const unsigned openFiles = ~(whiteFiles | blackFiles) & 0xFF;
+  const Bitboard openFiles = spreadFiles(~(whiteFiles | blackFiles));
   return heavyPieces(pos.WhiteRookQueens, whiteFiles, openFiles, Rank7) -
          heavyPieces(pos.BlackRookQueens, blackFiles, openFiles, Rank2);
 }
@@ -90,10 +95,11 @@ inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
               heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
   // Step 5. Centre pawns blocked by their own pieces.
-  if ((pos.WhitePawns & bit(D2)) && (pos.WhitePieces & bit(D3))) score -= BlockedCentrePawnPenalty;
-  if ((pos.WhitePawns & bit(E2)) && (pos.WhitePieces & bit(E3))) score -= BlockedCentrePawnPenalty;
-  if ((pos.BlackPawns & bit(D7)) && (pos.BlackPieces & bit(D6))) score += BlockedCentrePawnPenalty;
-  if ((pos.BlackPawns & bit(E7)) && (pos.BlackPieces & bit(E6))) score += BlockedCentrePawnPenalty;
+  // Each side's own pieces moved a rank back onto the pawns they stand in
+  // front of, on the d and e files at home.
+  const Bitboard whiteBlocked = pos.WhitePawns & (pos.WhitePieces >> 8) & (bit(D2) | bit(E2));
+  const Bitboard blackBlocked = pos.BlackPawns & (pos.BlackPieces << 8) & (bit(D7) | bit(E7));
+  score += BlockedCentrePawnPenalty * (popCount(blackBlocked) - popCount(whiteBlocked));
 
   // Step 6. Game phase: a sheltered king and the centre duo in the
   // middlegame, a central king in the endgame.
