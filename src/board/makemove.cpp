@@ -82,7 +82,7 @@ inline void promote(Position& pos, int to, int kind) {
 // change with the piece sets, square by square, so they stay the unions of
 // the piece sets.
 template <int Side>
-inline void applyFor(Position& pos, Move move) {
+[[gnu::always_inline]] inline void applyFor(Position& pos, Move move) {
   constexpr bool white = Side == White;
   constexpr int rook = white ? WROOK : BROOK;
   Bitboard& own = white ? pos.WhitePieces : pos.BlackPieces;
