@@ -37,7 +37,8 @@ int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int bet
     child = pos;
     makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -alphaBeta(s, child, depth - 1, -bound, -best);
+    // A last ply goes straight on to quiescence, as the child's own step 3 would.
+    int value = depth == 1 ? -quiesce(s, child, -bound, -best) : -alphaBeta(s, child, depth - 1, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && depth > 1 && !s.stopSearch) {
       best = -alphaBeta(s, child, depth - 1, -beta, -value);
