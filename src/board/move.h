@@ -95,4 +95,6 @@ constexpr void setScore(MoveEntry& e, int score) {
 
 // setScore for an entry as the generators write it, bits 20-31 all 0: the
 // score is then the whole word.
-constexpr void setGeneratedScore(MoveEntry& e, int score) { e.scoreWord = static_cast<std::uint32_t>(score) & ScoreMask; }
+constexpr void setGeneratedScore(MoveEntry& e, int score) {
+  e.scoreWord = static_cast<std::uint32_t>(score) & ScoreMask;
+}

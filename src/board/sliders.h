@@ -8,8 +8,8 @@
 
 // Multiplying a line's occupancy by these gathers its six inner squares into
 // the top six bits, without carries (one square per file or rank).
-constexpr Bitboard InnerFileMultiplier = 0x0202020202020202ull;   // squares of a diagonal, by file
-constexpr Bitboard InnerRankMultiplier = 0x0080402010080400ull;   // a-file squares, rank 6 - i in bit i
+constexpr Bitboard InnerFileMultiplier = 0x0202020202020202ull;  // squares of a diagonal, by file
+constexpr Bitboard InnerRankMultiplier = 0x0080402010080400ull;  // a-file squares, rank 6 - i in bit i
 
 // The six inner squares of the square's rank, as the low bits of an index.
 inline unsigned rankInner(Bitboard occupied, int square) {

@@ -15,14 +15,14 @@ constexpr int KingMissing = 20000;        // a side without its king has lost
 constexpr int MiddlegameMaterial = 3000;  // W + B from here up, with pawns on both sides
 
 // The terms, in centipawns.
-constexpr int RatioWeight = 50;              // of the material ratio term
-constexpr int RatioCushion = 100;            // added to each side's material before dividing
-constexpr int OpenFileBonus = 10;            // a rook or queen on a file without pawns
-constexpr int SharedOpenFileBonus = 20;      // ... sharing it with another of its own
-constexpr int NoOwnPawnFileBonus = 6;        // a rook or queen on a file without pawns of its own
-constexpr int SecondRankPairBonus = 30;      // two or more on the enemy's second rank
-constexpr int BlockedCentrePawnPenalty = 10; // a d- or e-pawn at home with its own piece in front
-constexpr int CentreDuoBonus = 12;           // pawns on d4 and e4 (d5 and e5)
+constexpr int RatioWeight = 50;               // of the material ratio term
+constexpr int RatioCushion = 100;             // added to each side's material before dividing
+constexpr int OpenFileBonus = 10;             // a rook or queen on a file without pawns
+constexpr int SharedOpenFileBonus = 20;       // ... sharing it with another of its own
+constexpr int NoOwnPawnFileBonus = 6;         // a rook or queen on a file without pawns of its own
+constexpr int SecondRankPairBonus = 30;       // two or more on the enemy's second rank
+constexpr int BlockedCentrePawnPenalty = 10;  // a d- or e-pawn at home with its own piece in front
+constexpr int CentreDuoBonus = 12;            // pawns on d4 and e4 (d5 and e5)
 
 constexpr Bitboard bit(int square) { return 1ull << square; }
 
