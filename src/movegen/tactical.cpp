@@ -5,16 +5,17 @@
 
 namespace {
 
-// Captures of one piece; the king capture ends generation.
+// Captures of one piece, each with `marks` (a pawn's promotion); the king
+// capture, which has none, ends generation.
 template <int Side>
 inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks,
-                           bool& kingCaptureFound) {
+                           bool& kingCaptureFound, Move marks = 0) {
   using C = Sides<Side>;
   if (const Bitboard king = attacks & C::enemyKing(pos))
     return addKingCapture<Side>(out, from, lowestBit(king), piece, kingCaptureFound);
   for (Bitboard targets = attacks & C::enemy(pos); targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
-    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
+    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]) | marks);
   }
   return out;
 }
@@ -40,10 +41,8 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
   for (Bitboard pawns = C::pawns(pos) & capturers; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
     const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
-    MoveEntry* const before = out;
-    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound);
+    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound, promotion);
     if (kingCaptureFound) return {out, true};
-    for (MoveEntry* e = before; e < out; ++e) e->move |= promotion;
   }
   out = addEnPassant<Side>(pos, out);
 
