@@ -4,6 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzzer
 FUZZ_SECONDS ?= 60
+PGO_BUILD ?= build-pgo
 # make fuzz FUZZER=engine (the whole engine), xboard (protocol-2 command
 # lines), uci (UCI command lines) or fen (FEN strings): each has its seed
 # corpus under tests/fuzz/.
@@ -89,9 +90,9 @@ deb:
 	@cmake --build $(BUILD) -j $(JOBS) --target deb
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD)
 
-.PHONY: match match2 match-uci soak sprt
+.PHONY: match match2 match-uci soak sprt speed pgo
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -130,3 +131,22 @@ GAMES ?= 2000
 sprt:
 	@BUILD=$(BUILD) KAISLA_ARGS="$(ARGS)" KAISLA_B="$(BASE)" KAISLA_B_ARGS="$(BASE_ARGS)" \
 		SPRT="$(SPRT)" ALPHA="$(ALPHA)" BETA="$(BETA)" TC=0:20 MPS=40 scripts/match.sh $(GAMES) kaisla
+
+# kaisla's bench and perft rates against Stockfish's bench (installed when
+# missing), in alternating rounds, with medians; BASELINE=<build folder of an
+# earlier kaisla> measures that one in the same rounds. tools/speed.sh tells more.
+speed: build
+	@BUILD=$(BUILD) tools/speed.sh
+
+# A profile-guided Release build in $(PGO_BUILD): an instrumented build runs
+# kaisla-bench and kaisla-perft, then everything is built again from their
+# profile (GCC). make speed BUILD=$(PGO_BUILD) measures it.
+pgo:
+	@cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAISLA_PGO=GENERATE >/dev/null
+	@cmake --build $(PGO_BUILD) -j $(JOBS) --target kaisla-bench kaisla-perft
+	@rm -rf $(PGO_BUILD)/pgo-profile
+	@$(PGO_BUILD)/kaisla-bench 6 >/dev/null
+	@$(PGO_BUILD)/kaisla-perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 5 >/dev/null 2>&1
+	@$(PGO_BUILD)/kaisla-perft "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 4 >/dev/null 2>&1
+	@cmake -S . -B $(PGO_BUILD) -DKAISLA_PGO=USE >/dev/null
+	@cmake --build $(PGO_BUILD) -j $(JOBS)

@@ -16,15 +16,16 @@ namespace {
 
 constexpr int MaxPerftDepth = 64;
 
-// Every leaf is made and tested; no bulk counting at the last ply.
+// The leaves below `pos`, `depth` plies down (depth 1 or more). Every leaf
+// is made and tested, no bulk counting at the last ply: the last ply counts
+// the legal moves where the others go down into them.
 long long perft(const Position& pos, int depth) {
-  if (depth == 0) return 1;
   MoveList list;
   const MoveEntry* end = generateMoves(pos, list).end;
   long long nodes = 0;
   for (const MoveEntry* e = list; e < end; ++e) {
     Position child;
-    if (tryMove(pos, e->move, child)) nodes += perft(child, depth - 1);
+    if (tryMove(pos, e->move, child)) nodes += depth == 1 ? 1 : perft(child, depth - 1);
   }
   return nodes;
 }
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   for (const MoveEntry* e = list; e < listEnd; ++e) {
     Position child;
     if (!tryMove(root, e->move, child)) continue;
-    const long long count = perft(child, static_cast<int>(depth) - 1);
+    const long long count = depth == 1 ? 1 : perft(child, static_cast<int>(depth) - 1);
     char text[MoveTextSize];
     moveToText(text, *e);
     std::printf("%s: %lld\n", text, count);

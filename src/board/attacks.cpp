@@ -2,48 +2,34 @@
 
 #include "board/sliders.h"
 
-bool isAttacked(const Position& pos, int square, int side) {
-  Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if (side == White) {
-    if (blackPawnAttacks[square] & pos.WhitePawns) return true;
-    if (kingAttacks[square] & pos.WhiteKing) return true;
-    if (knightAttacks[square] & pos.WhiteKnights) return true;
-    if (rankAttacks(occupied, square) & pos.WhiteRookQueens) return true;
-    if (fileAttacks(occupied, square) & pos.WhiteRookQueens) return true;
-    if (diagonalAttacks(occupied, square) & pos.WhiteBishopQueens) return true;
-    return (antiDiagonalAttacks(occupied, square) & pos.WhiteBishopQueens) != 0;
-  }
-  if (whitePawnAttacks[square] & pos.BlackPawns) return true;
-  if (kingAttacks[square] & pos.BlackKing) return true;
-  if (knightAttacks[square] & pos.BlackKnights) return true;
-  if (rankAttacks(occupied, square) & pos.BlackRookQueens) return true;
-  if (fileAttacks(occupied, square) & pos.BlackRookQueens) return true;
-  if (diagonalAttacks(occupied, square) & pos.BlackBishopQueens) return true;
-  return (antiDiagonalAttacks(occupied, square) & pos.BlackBishopQueens) != 0;
+namespace {
+
+// Whether a piece of `Side` attacks `square`. Cheapest tests first, the
+// leapers' in one (a queen next to the square among them); a slider lookup
+// is made only when a slider of that kind shares a line with the square at
+// all. The lookups read the line through the square whether or not the
+// square is occupied, so they serve any square.
+template <int Side>
+inline bool attackedBy(const Position& pos, int square) {
+  constexpr bool white = Side == White;
+  const Bitboard rookQueens = white ? pos.WhiteRookQueens : pos.BlackRookQueens;
+  const Bitboard bishopQueens = white ? pos.WhiteBishopQueens : pos.BlackBishopQueens;
+  const Bitboard leapers =
+      ((white ? blackPawnAttacks : whitePawnAttacks)[square] & (white ? pos.WhitePawns : pos.BlackPawns)) |
+      (knightAttacks[square] & (white ? pos.WhiteKnights : pos.BlackKnights)) |
+      (kingAttacks[square] & ((rookQueens & bishopQueens) | (white ? pos.WhiteKing : pos.BlackKing)));
+  if (leapers) return true;
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  if ((rookLines[square] & rookQueens) && (rookLookup(occupied, square) & rookQueens)) return true;
+  return (bishopLines[square] & bishopQueens) && (bishopLookup(occupied, square) & bishopQueens);
 }
 
-// Cheapest tests first; a slider lookup is made only when an enemy slider of
-// that kind shares a line with the king at all.
+}  // namespace
+
+bool isAttacked(const Position& pos, int square, int side) {
+  return side == White ? attackedBy<White>(pos, square) : attackedBy<Black>(pos, square);
+}
+
 bool inCheck(const Position& pos, int side) {
-  int king;
-  Bitboard knights, kings, rookQueens, bishopQueens;
-  if (side == White) {
-    king = pos.whiteKingSquare;
-    if (whitePawnAttacks[king] & pos.BlackPawns) return true;
-    knights = pos.BlackKnights, kings = pos.BlackKing;
-    rookQueens = pos.BlackRookQueens, bishopQueens = pos.BlackBishopQueens;
-  } else {
-    king = pos.blackKingSquare;
-    if (blackPawnAttacks[king] & pos.WhitePawns) return true;
-    knights = pos.WhiteKnights, kings = pos.WhiteKing;
-    rookQueens = pos.WhiteRookQueens, bishopQueens = pos.WhiteBishopQueens;
-  }
-  if (knightAttacks[king] & knights) return true;
-  if (kingAttacks[king] & ((rookQueens & bishopQueens) | kings)) return true;
-  Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
-  if ((rayNorth[king] | raySouth[king] | rayEast[king] | rayWest[king]) & rookQueens)
-    if (rookLookup(occupied, king) & rookQueens) return true;
-  if ((diagonalLine[king] | antiDiagonalLine[king]) & bishopQueens)
-    if (bishopLookup(occupied, king) & bishopQueens) return true;
-  return false;
+  return side == White ? attackedBy<Black>(pos, pos.whiteKingSquare) : attackedBy<White>(pos, pos.blackKingSquare);
 }

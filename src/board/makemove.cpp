@@ -1,171 +1,186 @@
 #include "board/makemove.h"
 
+#include <array>
+
+#include "board/psqt.h"
 #include "board/tables.h"
 #include "board/validate.h"
 
 namespace {
 
-inline void shiftPiece(Bitboard& set, int from, int to) { set = (set & squareClearMask[from]) | squareMask[to]; }
+// The bitboards holding each piece code, by the code's 4-bit field in the
+// move word (a negative code n at 16 + n): a queen stands in both slider
+// sets, every other piece names its one set twice with `second` 0, so that
+// a move flipping the piece's squares in `first` and the squares masked
+// with `second` in the second set flips them once. The empty code and the
+// field values that are no piece name none and are never looked up.
+struct PieceSets {
+  Bitboard Position::*first;
+  Bitboard Position::*alsoIn;
+  Bitboard second;  // all ones for a queen, else 0
+};
+constexpr Bitboard Queen = ~0ull;
+constexpr PieceSets pieceSets[16] = {
+    {nullptr, nullptr, 0},
+    {&Position::WhiteKing, &Position::WhiteKing, 0},
+    {&Position::WhiteRookQueens, &Position::WhiteBishopQueens, Queen},
+    {&Position::WhiteRookQueens, &Position::WhiteRookQueens, 0},
+    {&Position::WhiteBishopQueens, &Position::WhiteBishopQueens, 0},
+    {&Position::WhiteKnights, &Position::WhiteKnights, 0},
+    {&Position::WhitePawns, &Position::WhitePawns, 0},
+    {nullptr, nullptr, 0},
+    {nullptr, nullptr, 0},
+    {nullptr, nullptr, 0},
+    {&Position::BlackPawns, &Position::BlackPawns, 0},
+    {&Position::BlackKnights, &Position::BlackKnights, 0},
+    {&Position::BlackBishopQueens, &Position::BlackBishopQueens, 0},
+    {&Position::BlackRookQueens, &Position::BlackRookQueens, 0},
+    {&Position::BlackRookQueens, &Position::BlackBishopQueens, Queen},
+    {&Position::BlackKing, &Position::BlackKing, 0},
+};
+constexpr const PieceSets& setsOf(int code) { return pieceSets[code & 0xF]; }
 
-// Where a promoting pawn of either colour goes, by promotion kind.
-inline void promote(Position& pos, int to, int kind, bool white) {
-  const Bitboard mask = squareMask[to];
-  switch (kind) {
-    case PromotionQueen:
-      (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
-      (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
-      break;
-    case PromotionRook:
-      (white ? pos.WhiteRookQueens : pos.BlackRookQueens) |= mask;
-      break;
-    case PromotionBishop:
-      (white ? pos.WhiteBishopQueens : pos.BlackBishopQueens) |= mask;
-      break;
-    case PromotionKnight:
-      (white ? pos.WhiteKnights : pos.BlackKnights) |= mask;
-      break;
-    default:
-      (white ? pos.WhitePawns : pos.BlackPawns) |= mask;
-      return;
-  }
-  pos.board[to] = static_cast<std::int8_t>(white ? kind : -kind);
+// The castling rights kept by a move that starts or ends on a square: a move
+// from the king's square is the king's (a right stands for the king at home),
+// one from or to a corner moves or takes the rook the right stands for.
+constexpr std::array<std::uint8_t, 64> buildKeptRights() {
+  std::array<std::uint8_t, 64> t{};
+  t.fill(0xFF);
+  t[E1] = static_cast<std::uint8_t>(~(WhiteShort | WhiteLong));
+  t[E8] = static_cast<std::uint8_t>(~(BlackShort | BlackLong));
+  t[A1] = static_cast<std::uint8_t>(~WhiteLong);
+  t[H1] = static_cast<std::uint8_t>(~WhiteShort);
+  t[A8] = static_cast<std::uint8_t>(~BlackLong);
+  t[H8] = static_cast<std::uint8_t>(~BlackShort);
+  return t;
+}
+constexpr std::array<std::uint8_t, 64> keptRights = buildKeptRights();
+
+inline void shiftPiece(Bitboard& set, Bitboard fromBit, Bitboard toBit) { set = (set & ~fromBit) | toBit; }
+
+// The square value of a piece code (or its field) on a square as squareScore
+// counts it: White's pieces add theirs, Black's take theirs away.
+inline int squareValue(int code, int square) { return squareScoreByField[code & 0xF][square]; }
+
+// A promoting pawn of `Side`, already moved to `to` as a pawn, becomes `kind`.
+template <int Side>
+inline void promote(Position& pos, int to, int kind) {
+  constexpr bool white = Side == White;
+  const Bitboard toBit = squareMask[to];
+  const int code = white ? kind : -kind, pawn = white ? WPAWN : BPAWN;
+  (white ? pos.WhitePawns : pos.BlackPawns) &= ~toBit;
+  pos.*setsOf(code).first |= toBit;
+  pos.*setsOf(code).alsoIn |= toBit;
+  pos.board[to] = static_cast<std::int8_t>(code);
+  (white ? pos.whiteMaterial : pos.blackMaterial) += KindValue[kind] - PawnValue;
+  pos.squareScore += squareValue(code, to) - squareValue(pawn, to);
 }
 
-inline void removeCaptured(Position& pos, int captured, int square) {
-  const Bitboard clear = squareClearMask[square];
-  switch (captured) {
-    case WKING: pos.WhiteKing &= clear; break;
-    case WQUEEN: pos.WhiteRookQueens &= clear; pos.WhiteBishopQueens &= clear; break;
-    case WROOK: pos.WhiteRookQueens &= clear; break;
-    case WBISHOP: pos.WhiteBishopQueens &= clear; break;
-    case WKNIGHT: pos.WhiteKnights &= clear; break;
-    case WPAWN: pos.WhitePawns &= clear; break;
-    case BKING: pos.BlackKing &= clear; break;
-    case BQUEEN: pos.BlackRookQueens &= clear; pos.BlackBishopQueens &= clear; break;
-    case BROOK: pos.BlackRookQueens &= clear; break;
-    case BBISHOP: pos.BlackBishopQueens &= clear; break;
-    case BKNIGHT: pos.BlackKnights &= clear; break;
-    case BPAWN: pos.BlackPawns &= clear; break;
-    default: break;
-  }
-}
-
-// Rights lost when a move ends on a rook's corner, indexed by square.
-constexpr std::uint8_t cornerRight(int square) {
-  return square == A1 ? WhiteLong : square == H1 ? WhiteShort : square == A8 ? BlackLong : square == H8 ? BlackShort : 0;
-}
-
-// The whole move on the position, counters aside.
-inline void apply(Position& pos, Move move) {
+// The whole move of `Side` on the position, counters aside. Table lookups
+// instead of a branch per piece kind: the moving piece's kind is new at every
+// node, and a mispredicted jump costs more than the lookups. The colour sets
+// change with the piece sets, square by square, so they stay the unions of
+// the piece sets.
+template <int Side>
+[[gnu::always_inline]] inline void applyFor(Position& pos, Move move) {
+  constexpr bool white = Side == White;
+  constexpr int rook = white ? WROOK : BROOK;
+  Bitboard& own = white ? pos.WhitePieces : pos.BlackPieces;
+  Bitboard& enemy = white ? pos.BlackPieces : pos.WhitePieces;
   const int from = moveFrom(move), to = moveTo(move);
-  const int piece = movePiece(move), captured = moveCaptured(move);
+  // The piece fields as they stand in the word (see setsOf): compared with
+  // the codes' fields, never widened to codes.
+  const unsigned piece = (move & PieceMask) >> PieceShift, captured = (move & CapturedMask) >> CapturedShift;
+  constexpr unsigned pawn = (white ? WPAWN : BPAWN) & 0xF, king = (white ? WKING : BKING) & 0xF;
 
   // Step 1. The board: clear before writing, so a null move keeps its piece.
-  const std::int8_t code = pos.board[from];
+  const std::int8_t code = pos.board[from], target = pos.board[to];
   pos.board[from] = 0;
   pos.board[to] = code;
 
-  // Step 2-5. Counters, rights lost on the target corner, side.
-  pos.epSquare = 0;
-  if (captured != 0 || piece == WPAWN || piece == BPAWN)
-    pos.fiftyCounter = 0;
+  // Step 2-5. Counters, rights lost, side.
+  const bool doubleStep = piece == pawn && (white ? to - from : from - to) == 16;
+  pos.epSquare = doubleStep ? static_cast<std::uint8_t>((from + to) / 2) : 0;
+  pos.fiftyCounter = captured != 0 || piece == pawn ? 0 : pos.fiftyCounter + 1;
+  pos.castleRights &= keptRights[from] & keptRights[to];
+  pos.sideToMove ^= 1;
+
+  // Step 6. The moving piece, in its sets and its side's aggregate. The piece
+  // stands on `from` in its sets and no piece of its side on `to`, so
+  // flipping both squares moves it (and a null move leaves it). A king's set
+  // is set to its new square outright: a set-up may give a side two kings,
+  // and the other one then leaves the set and the aggregate.
+  const Bitboard fromBit = squareMask[from], toBit = squareMask[to];
+  if (piece == king) {
+    Bitboard& kings = white ? pos.WhiteKing : pos.BlackKing;
+    if (kings == fromBit) [[likely]] {
+      pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
+    } else {
+      pos.squareScore += squareValue(piece, to);
+      for (Bitboard left = kings; left; left &= left - 1) pos.squareScore -= squareValue(piece, lowestBit(left));
+    }
+    kings = toBit;
+    (white ? pos.whiteKingSquare : pos.blackKingSquare) = static_cast<std::uint8_t>(to);
+    own = (white ? pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns
+                 : pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns) |
+          toBit;
+  } else if (piece != 0) {
+    const Bitboard fromTo = fromBit ^ toBit;
+    const PieceSets& sets = setsOf(piece);
+    pos.*sets.first ^= fromTo;
+    pos.*sets.alsoIn ^= fromTo & sets.second;
+    own ^= fromTo;
+    pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
+  }
+
+  // Step 7. The captured piece, out of its sets and its side's aggregate. The
+  // sums lose what stood on the target square (nothing for en passant).
+  if (captured != 0) {
+    pos.*setsOf(captured).first &= ~toBit;
+    pos.*setsOf(captured).alsoIn &= ~toBit;
+    enemy &= ~toBit;
+    (white ? pos.blackMaterial : pos.whiteMaterial) -= materialByField[target & 0xF];
+    pos.squareScore -= squareValue(target, to);
+  }
+
+  // Step 8-10. The rare parts, behind one test: a promotion, the castling
+  // rook, the pawn taken en passant.
+  if (move & (PromotionMask | CastleShort | CastleLong | EnPassant)) [[unlikely]] {
+    const int kind = movePromotion(move);
+    if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) promote<Side>(pos, to, kind);
+    if (move & (CastleShort | CastleLong)) {
+      const int corner = (move & CastleShort) ? (white ? H1 : H8) : (white ? A1 : A8);
+      const int rookTo = (move & CastleShort) ? corner - 2 : corner + 3;
+      const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
+      shiftPiece(white ? pos.WhiteRookQueens : pos.BlackRookQueens, cornerBit, rookBit);
+      shiftPiece(own, cornerBit, rookBit);
+      pos.squareScore += squareValue(rook, rookTo) - squareValue(rook, corner);
+      pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
+      pos.board[corner] = 0;
+      pos.board[rookTo] = rook;
+      const int bonus = (move & CastleShort) ? ShortCastlingBonus : LongCastlingBonus;
+      pos.castlingBonus += white ? bonus : -bonus;
+    }
+    if ((move & EnPassant) && to >= 8 && to < 56) {  // a completed text move may claim it anywhere
+      const int victim = white ? to - 8 : to + 8;
+      Bitboard& enemyPawns = white ? pos.BlackPawns : pos.WhitePawns;
+      if (enemyPawns & squareMask[victim]) {
+        (white ? pos.blackMaterial : pos.whiteMaterial) -= PawnValue;
+        pos.squareScore -= squareValue(white ? BPAWN : WPAWN, victim);
+      }
+      enemyPawns &= squareClearMask[victim];
+      enemy &= squareClearMask[victim];
+      pos.board[victim] = 0;
+    }
+  }
+}
+
+// The mover's colour is the word's side bit.
+inline void apply(Position& pos, Move move) {
+  if (moveSide(move) == White)
+    applyFor<White>(pos, move);
   else
-    ++pos.fiftyCounter;
-  pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(to));
-  pos.sideToMove = pos.sideToMove == 0 ? 1 : 0;
-
-  // Step 6. The moving piece in the bitboards.
-  switch (piece) {
-    case WKING:
-      pos.WhiteKing = squareMask[to];
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.whiteKingSquare = static_cast<std::uint8_t>(to);
-      break;
-    case WQUEEN:
-      shiftPiece(pos.WhiteBishopQueens, from, to);
-      shiftPiece(pos.WhiteRookQueens, from, to);
-      break;
-    case WROOK:
-      shiftPiece(pos.WhiteRookQueens, from, to);
-      pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | BlackShort | BlackLong);
-      break;
-    case WBISHOP: shiftPiece(pos.WhiteBishopQueens, from, to); break;
-    case WKNIGHT: shiftPiece(pos.WhiteKnights, from, to); break;
-    case WPAWN:
-      if (to - from == 16) pos.epSquare = static_cast<std::uint8_t>(to - 8);
-      pos.WhitePawns &= squareClearMask[from];
-      promote(pos, to, movePromotion(move), true);
-      break;
-    case BKING:
-      pos.BlackKing = squareMask[to];
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.blackKingSquare = static_cast<std::uint8_t>(to);
-      break;
-    case BQUEEN:
-      shiftPiece(pos.BlackBishopQueens, from, to);
-      shiftPiece(pos.BlackRookQueens, from, to);
-      break;
-    case BROOK:
-      shiftPiece(pos.BlackRookQueens, from, to);
-      pos.castleRights &= static_cast<std::uint8_t>(~cornerRight(from) | WhiteShort | WhiteLong);
-      break;
-    case BBISHOP: shiftPiece(pos.BlackBishopQueens, from, to); break;
-    case BKNIGHT: shiftPiece(pos.BlackKnights, from, to); break;
-    case BPAWN:
-      if (from - to == 16) pos.epSquare = static_cast<std::uint8_t>(from - 8);
-      pos.BlackPawns &= squareClearMask[from];
-      promote(pos, to, movePromotion(move), false);
-      break;
-    default: break;
-  }
-
-  // Step 7. The captured piece.
-  if (captured != 0) removeCaptured(pos, captured, to);
-
-  // Step 8-10. The castling rook and the pawn taken en passant.
-  if (move & CastleShort) {
-    if (moveSide(move) == White) {
-      shiftPiece(pos.WhiteRookQueens, H1, F1);
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.board[H1] = 0;
-      pos.board[F1] = WROOK;
-      pos.castlingBonus += ShortCastlingBonus;
-    } else {
-      shiftPiece(pos.BlackRookQueens, H8, F8);
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.board[H8] = 0;
-      pos.board[F8] = BROOK;
-      pos.castlingBonus -= ShortCastlingBonus;
-    }
-  }
-  if (move & CastleLong) {
-    if (moveSide(move) == White) {
-      shiftPiece(pos.WhiteRookQueens, A1, D1);
-      pos.castleRights &= ~(WhiteShort | WhiteLong);
-      pos.board[A1] = 0;
-      pos.board[D1] = WROOK;
-      pos.castlingBonus += LongCastlingBonus;
-    } else {
-      shiftPiece(pos.BlackRookQueens, A8, D8);
-      pos.castleRights &= ~(BlackShort | BlackLong);
-      pos.board[A8] = 0;
-      pos.board[D8] = BROOK;
-      pos.castlingBonus -= LongCastlingBonus;
-    }
-  }
-  if ((move & EnPassant) && to >= 8 && to < 56) {  // a completed text move may claim it anywhere
-    if (moveSide(move) == White) {
-      pos.BlackPawns &= squareClearMask[to - 8];
-      pos.board[to - 8] = 0;
-    } else {
-      pos.WhitePawns &= squareClearMask[to + 8];
-      pos.board[to + 8] = 0;
-    }
-  }
-
-  // Step 11. The aggregates.
-  pos.WhitePieces = pos.WhiteBishopQueens | pos.WhiteRookQueens | pos.WhiteKnights | pos.WhitePawns | pos.WhiteKing;
-  pos.BlackPieces = pos.BlackBishopQueens | pos.BlackRookQueens | pos.BlackKnights | pos.BlackPawns | pos.BlackKing;
+    applyFor<Black>(pos, move);
 }
 
 // Debug builds check that a sound position stays sound.

@@ -92,3 +92,9 @@ constexpr int entryScore(const MoveEntry& e) {
 constexpr void setScore(MoveEntry& e, int score) {
   e.scoreWord = (e.scoreWord & ~ScoreMask) | (static_cast<std::uint32_t>(score) & ScoreMask);
 }
+
+// setScore for an entry as the generators write it, bits 20-31 all 0: the
+// score is then the whole word.
+constexpr void setGeneratedScore(MoveEntry& e, int score) {
+  e.scoreWord = static_cast<std::uint32_t>(score) & ScoreMask;
+}

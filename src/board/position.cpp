@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "board/psqt.h"
+
 void setInitialBoard(Position& pos) {
   static constexpr std::int8_t backRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
   for (int file = 0; file < 8; ++file) {
@@ -34,6 +36,7 @@ void setStartPosition(Position& pos) {
   pos.epSquare = 0;
   pos.castleRights = WhiteShort | WhiteLong | BlackShort | BlackLong;
   pos.castlingBonus = 0;
+  sumPieceValues(pos);
 }
 
 void clearPosition(Position& pos) {
@@ -48,4 +51,41 @@ void clearPosition(Position& pos) {
   pos.epSquare = 0;
   pos.castleRights = 0;
   pos.castlingBonus = 0;
+  pos.whiteMaterial = pos.blackMaterial = 0;
+  pos.squareScore = 0;
+}
+
+namespace {
+
+// The piece sets of one colour by kind, queens apart from rooks and bishops.
+struct KindSets {
+  Bitboard byKind[7];
+};
+
+KindSets kindSets(Bitboard king, Bitboard rookQueens, Bitboard bishopQueens, Bitboard knights, Bitboard pawns) {
+  const Bitboard queens = rookQueens & bishopQueens;
+  return {{0, king, queens, rookQueens & ~queens, bishopQueens & ~queens, knights, pawns}};
+}
+
+}  // namespace
+
+void sumPieceValues(Position& pos) {
+  const KindSets white =
+      kindSets(pos.WhiteKing, pos.WhiteRookQueens, pos.WhiteBishopQueens, pos.WhiteKnights, pos.WhitePawns);
+  const KindSets black =
+      kindSets(pos.BlackKing, pos.BlackRookQueens, pos.BlackBishopQueens, pos.BlackKnights, pos.BlackPawns);
+  int whiteMaterial = 0, blackMaterial = 0, squareScore = 0;
+  for (int kind = WKING; kind <= WPAWN; ++kind) {
+    for (Bitboard set = white.byKind[kind]; set; set &= set - 1) {
+      whiteMaterial += KindValue[kind];
+      squareScore += pieceSquareTable[6 + kind][__builtin_ctzll(set)];
+    }
+    for (Bitboard set = black.byKind[kind]; set; set &= set - 1) {
+      blackMaterial += KindValue[kind];
+      squareScore -= pieceSquareTable[6 - kind][__builtin_ctzll(set)];
+    }
+  }
+  pos.whiteMaterial = static_cast<std::uint16_t>(whiteMaterial);
+  pos.blackMaterial = static_cast<std::uint16_t>(blackMaterial);
+  pos.squareScore = static_cast<std::int16_t>(squareScore);
 }

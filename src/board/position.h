@@ -1,7 +1,9 @@
 #pragma once
 // The position record: the board twice over, as 64 piece codes and as twelve
-// bitboards, plus the few fields a move changes. A move is taken back by
-// copying the whole record, so it stays a small trivially copyable value.
+// bitboards, plus the few fields a move changes and the material and square
+// sums the evaluation reads (kept up to date by every move, so that no
+// evaluation sums them afresh). A move is taken back by copying the whole
+// record, so it stays a small trivially copyable value.
 
 #include <cstdint>
 #include <type_traits>
@@ -45,17 +47,20 @@ struct Position {
   Bitboard BlackPawns;
   Bitboard WhiteKnights;
   Bitboard BlackKnights;
-  Bitboard WhiteRookQueens;    // queens live in both slider sets
+  Bitboard WhiteRookQueens;  // queens live in both slider sets
   Bitboard BlackRookQueens;
   Bitboard WhiteBishopQueens;
   Bitboard BlackBishopQueens;
-  std::uint8_t sideToMove;     // 0 White, 1 Black
-  std::uint8_t epSquare;       // square a double-stepping pawn passed over, 0 for none
-  std::uint8_t castleRights;   // WhiteShort | WhiteLong | BlackShort | BlackLong
+  std::uint8_t sideToMove;    // 0 White, 1 Black
+  std::uint8_t epSquare;      // square a double-stepping pawn passed over, 0 for none
+  std::uint8_t castleRights;  // WhiteShort | WhiteLong | BlackShort | BlackLong
   std::uint8_t whiteKingSquare;
   std::uint8_t blackKingSquare;
-  std::int32_t castlingBonus;  // centipawns for castling done, White's point of view
-  std::int32_t fiftyCounter;   // half-moves since the last capture or pawn move
+  std::uint16_t whiteMaterial;  // KindValue (board/psqt.h) summed over White's piece sets
+  std::uint16_t blackMaterial;  // ... over Black's
+  std::int16_t squareScore;     // pieceSquareTable summed over White's pieces less over Black's
+  std::int32_t castlingBonus;   // centipawns for castling done, White's point of view
+  std::int32_t fiftyCounter;    // half-moves since the last capture or pawn move
 };
 static_assert(std::is_trivially_copyable_v<Position>, "moves are taken back by copying");
 
@@ -63,3 +68,8 @@ static_assert(std::is_trivially_copyable_v<Position>, "moves are taken back by c
 void setInitialBoard(Position& pos);   // board array only
 void setStartPosition(Position& pos);  // the whole record: the position a game starts from
 void clearPosition(Position& pos);     // empty board; king squares and fiftyCounter kept
+
+// whiteMaterial, blackMaterial and squareScore from the piece sets, after
+// pieces were placed by other means than moves. A queen is the squares in
+// both slider sets, a rook or bishop the rest of its set; every king counts.
+void sumPieceValues(Position& pos);

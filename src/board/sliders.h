@@ -8,18 +8,28 @@
 
 // Multiplying a line's occupancy by these gathers its six inner squares into
 // the top six bits, without carries (one square per file or rank).
-constexpr Bitboard InnerFileMultiplier = 0x0202020202020202ull;   // squares of a diagonal, by file
-constexpr Bitboard InnerRankMultiplier = 0x0080402010080400ull;   // a-file squares, rank 6 - i in bit i
+constexpr Bitboard InnerFileMultiplier = 0x0202020202020202ull;  // squares of a diagonal, by file
+constexpr Bitboard InnerRankMultiplier = 0x0080402010080400ull;  // a-file squares, rank 6 - i in bit i
+
+// The six inner squares of the square's rank, as the low bits of an index.
+inline unsigned rankInner(Bitboard occupied, int square) {
+#ifdef __BMI__
+  // One bit-field extract: start at the rank's b-file square, six bits.
+  return static_cast<unsigned>(__builtin_ia32_bextr_u64(occupied, ((square & 56) + 1) | 6 << 8));
+#else
+  return static_cast<unsigned>(occupied >> ((square & 56) + 1)) & 63;
+#endif
+}
 
 // Lookups for generators, whose slider square is always occupied.
 inline Bitboard rankLookup(Bitboard occupied, int square) {
-  int inner = static_cast<int>(occupied >> (8 * rankOf(square) + 1)) & 63;
-  return fillUpAttacks[fileOf(square)][inner] & (Rank1 << (8 * rankOf(square)));
+  return fillUpAttacks[fileOf(square)][rankInner(occupied, square)] & rankLine[square];
 }
 
+// The file moved onto the a-file and multiplied as a diagonal is: the same
+// product as the whole file times the multiplier moved as far the other way.
 inline Bitboard fileLookup(Bitboard occupied, int square) {
-  Bitboard onFileA = (occupied >> fileOf(square)) & FileA;
-  int inner = static_cast<int>((onFileA * InnerRankMultiplier) >> 58);
+  const int inner = static_cast<int>(((occupied & fileLine[square]) * (InnerRankMultiplier >> fileOf(square))) >> 58);
   return aFileAttacks[rankOf(square)][inner] << fileOf(square);
 }
 

@@ -16,6 +16,10 @@ Bitboard raySouthEast[64];
 Bitboard raySouthWest[64];
 Bitboard diagonalLine[64];
 Bitboard antiDiagonalLine[64];
+Bitboard rankLine[64];
+Bitboard fileLine[64];
+Bitboard rookLines[64];
+Bitboard bishopLines[64];
 Bitboard whitePassedPawnMask[64];
 Bitboard blackPassedPawnMask[64];
 std::uint8_t lineAttacks[8][256];
@@ -217,6 +221,10 @@ void fillTables() {
   for (int square = 0; square < 64; ++square) {
     diagonalLine[square] = raySouthWest[square] | rayNorthEast[square];
     antiDiagonalLine[square] = rayNorthWest[square] | raySouthEast[square];
+    rankLine[square] = rayEast[square] | rayWest[square];
+    fileLine[square] = rayNorth[square] | raySouth[square];
+    rookLines[square] = rankLine[square] | fileLine[square];
+    bishopLines[square] = diagonalLine[square] | antiDiagonalLine[square];
   }
   buildSliderLookups();
 }

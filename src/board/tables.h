@@ -27,6 +27,10 @@ extern Bitboard raySouthEast[64];
 extern Bitboard raySouthWest[64];
 extern Bitboard diagonalLine[64];      // whole a1-h8-direction diagonal through the square
 extern Bitboard antiDiagonalLine[64];  // whole h1-a8-direction diagonal through the square
+extern Bitboard rankLine[64];          // whole rank of the square
+extern Bitboard fileLine[64];          // whole file of the square
+extern Bitboard rookLines[64];         // rank and file through the square
+extern Bitboard bishopLines[64];       // both diagonals through the square
 
 // Squares in front of a pawn on its own and the neighbouring files, up to the
 // seventh rank for White and down to the second for Black

@@ -78,6 +78,16 @@ const char* enPassantFault(const Position& pos) {
   return nullptr;
 }
 
+// The sums the position keeps, against the sums of its piece sets.
+const char* sumsFault(const Position& pos) {
+  Position summed = pos;
+  sumPieceValues(summed);
+  if (summed.whiteMaterial != pos.whiteMaterial || summed.blackMaterial != pos.blackMaterial ||
+      summed.squareScore != pos.squareScore)
+    return "the material or square sums do not match the pieces";
+  return nullptr;
+}
+
 }  // namespace
 
 const char* positionFault(const Position& pos) {
@@ -97,7 +107,8 @@ const char* positionFault(const Position& pos) {
   if (const char* fault = colourFault(pos, White)) return fault;
   if (const char* fault = colourFault(pos, Black)) return fault;
   if (const char* fault = castlingFault(pos)) return fault;
-  return enPassantFault(pos);
+  if (const char* fault = enPassantFault(pos)) return fault;
+  return sumsFault(pos);
 }
 
 void failMoveCheck(const Position& before, Move move, const char* fault) {

@@ -4,8 +4,9 @@
 // sets, every square's code matches the bitboards holding it, each side has
 // at most one king and its king-square field names it, no pawn stands on the
 // first or last rank, every castling right has its rook on the corner and the
-// side's king (if it has one) at home, and an en-passant square lies behind a
-// pawn that can just have stepped over it.
+// side's king (if it has one) at home, an en-passant square lies behind a
+// pawn that can just have stepped over it, and the material and square sums
+// are those of the pieces.
 //
 // Every move the generators produce keeps a sound position sound. Set-ups
 // may be unsound on purpose (two kings, a pawn on the last rank), and the

@@ -74,6 +74,7 @@ void placePiece(Position& pos, int square, int code) {
 void recomputeColourSets(Position& pos) {
   pos.WhitePieces = pos.WhiteKing | pos.WhitePawns | pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens;
   pos.BlackPieces = pos.BlackKing | pos.BlackPawns | pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens;
+  sumPieceValues(pos);
 }
 
 void dropStrandedCastleRights(Position& pos) {

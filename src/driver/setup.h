@@ -11,10 +11,11 @@
 
 // Puts `code` (a piece code, or 0 to empty the square) on `square`, removing
 // whatever stood there; a king also sets its colour's king square. The colour
-// sets are not recomputed.
+// sets and the material sums are not recomputed.
 void placePiece(Position& pos, int square, int code);
 
-// WhitePieces and BlackPieces as the union of each colour's piece bitboards.
+// WhitePieces and BlackPieces as the union of each colour's piece bitboards,
+// and the material and square sums of the pieces (sumPieceValues).
 void recomputeColourSets(Position& pos);
 
 // Keeps a castling right only while the side's one king stands on e1 / e8 and

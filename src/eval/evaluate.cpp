@@ -1,15 +1,13 @@
 #include "eval/evaluate.h"
 
-#include <bit>
-
 #include "board/tables.h"
 #include "eval/psqt.h"
 #include "rules/gameend.h"
 
 // The evaluation runs at nearly every node, in positions the branch predictor
-// has never seen, so the sums avoid loops over pieces: pawn sets are summed by
-// bit planes, other pieces two at a time, and the file terms are counted on
-// bitboards of whole files. Every sum equals the plain square-by-square one.
+// has never seen: material and piece-square values come summed with the
+// position, and the file terms are counted on bitboards of whole files,
+// without loops over pieces. Every sum equals the plain square-by-square one.
 
 namespace {
 
@@ -17,63 +15,16 @@ constexpr int KingMissing = 20000;        // a side without its king has lost
 constexpr int MiddlegameMaterial = 3000;  // W + B from here up, with pawns on both sides
 
 // The terms, in centipawns.
-constexpr int RatioWeight = 50;              // of the material ratio term
-constexpr int RatioCushion = 100;            // added to each side's material before dividing
-constexpr int OpenFileBonus = 10;            // a rook or queen on a file without pawns
-constexpr int SharedOpenFileBonus = 20;      // ... sharing it with another of its own
-constexpr int NoOwnPawnFileBonus = 6;        // a rook or queen on a file without pawns of its own
-constexpr int SecondRankPairBonus = 30;      // two or more on the enemy's second rank
-constexpr int FullShelterBonus = 65;         // a king on b, c or g with three pawns beside it
-constexpr int PartialShelterBonus = 40;      // ... with two, one each on three files
-constexpr int CornerShelterBonus = 40;       // a king in the corner with a pawn beside it
-constexpr int BlockedCentrePawnPenalty = 10; // a d- or e-pawn at home with its own piece in front
-constexpr int CentreDuoBonus = 12;           // pawns on d4 and e4 (d5 and e5)
-constexpr int DoubledPawnPenalty = 18;       // once for a side with more pawns than pawn files
-constexpr int IsolatedPawnPenalty = 20;      // per file of isolated pawns
-
-using PieceTable = std::array<std::int8_t, PastLastSquare + 1>;
+constexpr int RatioWeight = 50;               // of the material ratio term
+constexpr int RatioCushion = 100;             // added to each side's material before dividing
+constexpr int OpenFileBonus = 10;             // a rook or queen on a file without pawns
+constexpr int SharedOpenFileBonus = 20;       // ... sharing it with another of its own
+constexpr int NoOwnPawnFileBonus = 6;         // a rook or queen on a file without pawns of its own
+constexpr int SecondRankPairBonus = 30;       // two or more on the enemy's second rank
+constexpr int BlockedCentrePawnPenalty = 10;  // a d- or e-pawn at home with its own piece in front
+constexpr int CentreDuoBonus = 12;            // pawns on d4 and e4 (d5 and e5)
 
 constexpr Bitboard bit(int square) { return 1ull << square; }
-
-// The table's entries summed over a set. Two pieces of a kind are the common
-// case and need no branch: an empty set scans to the zero entry past the
-// last square. A third piece of a kind (a promotion) goes round the loop.
-inline int sumOver(Bitboard set, const PieceTable& table) {
-  int sum = table[std::countr_zero(set)];
-  set = clearLowest(set);
-  sum += table[std::countr_zero(set)];
-  for (set = clearLowest(set); set; set = clearLowest(set)) sum += table[std::countr_zero(set)];
-  return sum;
-}
-
-// A pawn table summed over a set, by its bit planes.
-inline int sumOverPlanes(Bitboard set, const BitPlanes& planes) {
-  return popCount(set & planes.plane[0]) + 2 * popCount(set & planes.plane[1]) +
-         4 * popCount(set & planes.plane[2]) + 8 * popCount(set & planes.plane[3]) - planes.offset * popCount(set);
-}
-
-// A set summed a rank at a time over ranks 2 to 7, from White's side or
-// from Black's (whose rank index r reads row 7 - r). The passed-pawn bonus
-// is zero on the first and last ranks.
-inline int rankSumsWhite(Bitboard set, const RankSums& sums) {
-  int sum = 0;
-  for (int rank = 1; rank < 7; ++rank) sum += sums[rank][static_cast<std::uint8_t>(set >> (8 * rank))];
-  return sum;
-}
-
-inline int rankSumsBlack(Bitboard set, const RankSums& sums) {
-  int sum = 0;
-  for (int rank = 1; rank < 7; ++rank) sum += sums[7 - rank][static_cast<std::uint8_t>(set >> (8 * rank))];
-  return sum;
-}
-
-// Bit f set when file f holds a square of the set.
-inline unsigned filesOf(Bitboard set) {
-  set |= set >> 32;
-  set |= set >> 16;
-  set |= set >> 8;
-  return static_cast<unsigned>(set & 0xFF);
-}
 
 // The whole files named by the bits of `files`.
 inline Bitboard spreadFiles(unsigned files) { return static_cast<Bitboard>(files & 0xFF) * FileA; }
@@ -88,98 +39,40 @@ inline unsigned filesHoldingTwo(Bitboard set) {
   return filesOf(set & above);
 }
 
-// The squares ahead of the pawns (towards rank 1 for Black's, towards rank 8
-// for White's), on their own and the neighbouring files.
-inline Bitboard frontSpans(Bitboard pawns, bool north) {
-  Bitboard span = north ? pawns << 8 : pawns >> 8;
-  if (north) {
-    span |= span << 8;
-    span |= span << 16;
-    span |= span << 32;
-  } else {
-    span |= span >> 8;
-    span |= span >> 16;
-    span |= span >> 32;
-  }
-  return span | (span << 1 & ~FileA) | (span >> 1 & ~FileH);
-}
-
 // One side's heavy pieces, seen from that side: 10 on an open file, 20 more
 // when it shares that file with another of its own, 6 with no pawn of its own
-// on the file, and 30 once for two on the enemy's second rank.
-inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, unsigned openFiles, Bitboard seventhRank) {
-  return OpenFileBonus * popCount(heavy & spreadFiles(openFiles)) +
-         SharedOpenFileBonus * popCount(heavy & spreadFiles(openFiles & filesHoldingTwo(heavy))) +
-         NoOwnPawnFileBonus * popCount(heavy & ~spreadFiles(ownPawnFiles)) +
-         (popCount(heavy & seventhRank) >= 2 ? SecondRankPairBonus : 0);
-}
-
-// Each of the three files from `firstFile` up holds exactly one of the pawns.
-inline bool oneEachOnThreeFiles(Bitboard pawns, int firstFile) {
-  for (int file = firstFile; file < firstFile + 3; ++file)
-    if (popCount(pawns & fileMask[file]) != 1) return false;
-  return true;
-}
-
-// One side's shelter amount (positive), its king on `king`, its back rank's
-// b, c and g squares at `b`, `c`, `g` and corners at `a`, `h`.
-inline int shelter(Bitboard pawns, int king, int a, int b, int c, int g, int h) {
-  if (king == b || king == c || king == g) {
-    const int n = popCount(kingAttacks[king] & pawns);
-    if (n == 3) return FullShelterBonus;
-    if (n == 2 && oneEachOnThreeFiles(pawns, king == g ? 5 : 0)) return PartialShelterBonus;
-    return 0;
-  }
-  if (king == a || king == h) return (kingAttacks[king] & pawns) ? CornerShelterBonus : 0;
-  return 0;
+// on the file, and 30 once for two on the enemy's second rank. The files
+// holding two are looked for among the pieces on open files alone, and only
+// when there are any.
+inline int heavyPieces(Bitboard heavy, unsigned ownPawnFiles, Bitboard openFiles, Bitboard seventhRank) {
+  const Bitboard onSeventh = heavy & seventhRank;
+  int score = NoOwnPawnFileBonus * popCount(heavy & ~spreadFiles(ownPawnFiles)) +
+              ((onSeventh & (onSeventh - 1)) ? SecondRankPairBonus : 0);
+  if (const Bitboard onOpen = heavy & openFiles)
+    score += OpenFileBonus * popCount(onOpen) +
+             SharedOpenFileBonus * popCount(onOpen & spreadFiles(filesHoldingTwo(onOpen)));
+  return score;
 }
 
 // The file terms, given the files holding White's and Black's pawns.
 inline int heavyPieceTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
-  const unsigned openFiles = ~(whiteFiles | blackFiles) & 0xFF;
+  const Bitboard openFiles = spreadFiles(~(whiteFiles | blackFiles));
   return heavyPieces(pos.WhiteRookQueens, whiteFiles, openFiles, Rank7) -
          heavyPieces(pos.BlackRookQueens, blackFiles, openFiles, Rank2);
 }
 
-inline int pawnStructureTerm(const Position& pos, unsigned whiteFiles, unsigned blackFiles) {
-  const Bitboard white = pos.WhitePawns, black = pos.BlackPawns;
-  int score = 0;
-
-  // Doubled: more pawns than files holding them.
-  if (popCount(white) > popCount(whiteFiles)) score -= DoubledPawnPenalty;
-  if (popCount(black) > popCount(blackFiles)) score += DoubledPawnPenalty;
-
-  // Isolated, once per file.
-  score -= IsolatedPawnPenalty * popCount(whiteFiles & ~(whiteFiles << 1 | whiteFiles >> 1));
-  score += IsolatedPawnPenalty * popCount(blackFiles & ~(blackFiles << 1 | blackFiles >> 1));
-
-  // Passed: no enemy pawn ahead on its own or a neighbouring file, up to its
-  // seventh rank (the passed-pawn masks of all the pawns at once). Pawns on
-  // the first and last ranks, whose masks are empty, have no bonus either way.
-  // Most positions have none.
-  const Bitboard whitePassed = white & ~frontSpans(black & ~Rank8, false);
-  const Bitboard blackPassed = black & ~frontSpans(white & ~Rank1, true);
-  if (whitePassed) score += rankSumsWhite(whitePassed, passedRankBonus);
-  if (blackPassed) score -= rankSumsBlack(blackPassed, passedRankBonus);
-  return score;
-}
-
 }  // namespace
 
-int heavyPieceFiles(const Position& pos) {
-  return heavyPieceTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
+namespace {
+
+// Each side's shelter, White's less Black's, from the formation's entry.
+inline int shelterTerm(const Position& pos, const PawnEntry& pawns) {
+  return pawns.whiteShelter[shelterSlot[pos.whiteKingSquare]] -
+         pawns.blackShelter[shelterSlot[pos.blackKingSquare ^ 56]];
 }
 
-int kingShelter(const Position& pos) {
-  return shelter(pos.WhitePawns, pos.whiteKingSquare, A1, B1, C1, G1, H1) -
-         shelter(pos.BlackPawns, pos.blackKingSquare, A8, B8, C8, G8, H8);
-}
-
-int pawnStructure(const Position& pos) {
-  return pawnStructureTerm(pos, filesOf(pos.WhitePawns), filesOf(pos.BlackPawns));
-}
-
-int evaluate(const Position& pos) {
+// The evaluation, with the pawn terms of the position's formation.
+inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
   // Step 1. Draws by rule.
   if (drawByRule(pos) != GameResult::GoesOn) return 0;
 
@@ -188,34 +81,8 @@ int evaluate(const Position& pos) {
   if (!pos.WhiteKing || !pos.BlackKing)
     return (whiteToMove ? pos.WhiteKing : pos.BlackKing) ? KingMissing : -KingMissing;
 
-  // Step 3. Material and piece-square values; queens stand in both slider
-  // sets. (A set-up position may hold two kings of a colour: both count.)
-  const Bitboard whiteQueens = pos.WhiteRookQueens & pos.WhiteBishopQueens;
-  const Bitboard whiteRooks = pos.WhiteRookQueens & ~whiteQueens;
-  const Bitboard whiteBishops = pos.WhiteBishopQueens & ~whiteQueens;
-  const Bitboard blackQueens = pos.BlackRookQueens & pos.BlackBishopQueens;
-  const Bitboard blackRooks = pos.BlackRookQueens & ~blackQueens;
-  const Bitboard blackBishops = pos.BlackBishopQueens & ~blackQueens;
-
-  const int whiteMaterial = PawnValue * popCount(pos.WhitePawns) + KnightValue * popCount(pos.WhiteKnights) +
-                            BishopValue * popCount(whiteBishops) + RookValue * popCount(whiteRooks) +
-                            QueenValue * popCount(whiteQueens);
-  const int blackMaterial = PawnValue * popCount(pos.BlackPawns) + KnightValue * popCount(pos.BlackKnights) +
-                            BishopValue * popCount(blackBishops) + RookValue * popCount(blackRooks) +
-                            QueenValue * popCount(blackQueens);
-
-  const int whitePosition = sumOverPlanes(pos.WhitePawns, whitePawnPlanes) +
-                            sumOver(pos.WhiteKnights, pieceSquareTable[6 + WKNIGHT]) +
-                            sumOver(whiteBishops, pieceSquareTable[6 + WBISHOP]) +
-                            sumOver(whiteRooks, pieceSquareTable[6 + WROOK]) +
-                            sumOver(whiteQueens, pieceSquareTable[6 + WQUEEN]) +
-                            sumOver(pos.WhiteKing, pieceSquareTable[6 + WKING]);
-  const int blackPosition = sumOverPlanes(pos.BlackPawns, blackPawnPlanes) +
-                            sumOver(pos.BlackKnights, pieceSquareTable[6 + BKNIGHT]) +
-                            sumOver(blackBishops, pieceSquareTable[6 + BBISHOP]) +
-                            sumOver(blackRooks, pieceSquareTable[6 + BROOK]) +
-                            sumOver(blackQueens, pieceSquareTable[6 + BQUEEN]) +
-                            sumOver(pos.BlackKing, pieceSquareTable[6 + BKING]);
+  // Step 3. Material and piece-square values, as the position keeps them.
+  const int whiteMaterial = pos.whiteMaterial, blackMaterial = pos.blackMaterial;
 
   // Step 4. The material ratio, 50 * ((W + 100) / (B + 100)) - 50, favours
   // White only: it is -50 whenever White has less. The two common quotients
@@ -223,15 +90,16 @@ int evaluate(const Position& pos) {
   const int whiteShare = whiteMaterial + RatioCushion, blackShare = blackMaterial + RatioCushion;
   int ratio = whiteShare < blackShare ? -RatioWeight : 0;
   if (whiteShare >= 2 * blackShare) ratio = RatioWeight * (whiteShare / blackShare) - RatioWeight;
-  const unsigned whitePawnFiles = filesOf(pos.WhitePawns), blackPawnFiles = filesOf(pos.BlackPawns);
-  int score = (whiteMaterial - blackMaterial) + (whitePosition - blackPosition) + ratio + pos.castlingBonus +
+  const unsigned whitePawnFiles = pawns.whiteFiles, blackPawnFiles = pawns.blackFiles;
+  int score = (whiteMaterial - blackMaterial) + pos.squareScore + ratio + pos.castlingBonus +
               heavyPieceTerm(pos, whitePawnFiles, blackPawnFiles);
 
   // Step 5. Centre pawns blocked by their own pieces.
-  if ((pos.WhitePawns & bit(D2)) && (pos.WhitePieces & bit(D3))) score -= BlockedCentrePawnPenalty;
-  if ((pos.WhitePawns & bit(E2)) && (pos.WhitePieces & bit(E3))) score -= BlockedCentrePawnPenalty;
-  if ((pos.BlackPawns & bit(D7)) && (pos.BlackPieces & bit(D6))) score += BlockedCentrePawnPenalty;
-  if ((pos.BlackPawns & bit(E7)) && (pos.BlackPieces & bit(E6))) score += BlockedCentrePawnPenalty;
+  // Each side's own pieces moved a rank back onto the pawns they stand in
+  // front of, on the d and e files at home.
+  const Bitboard whiteBlocked = pos.WhitePawns & (pos.WhitePieces >> 8) & (bit(D2) | bit(E2));
+  const Bitboard blackBlocked = pos.BlackPawns & (pos.BlackPieces << 8) & (bit(D7) | bit(E7));
+  score += BlockedCentrePawnPenalty * (popCount(blackBlocked) - popCount(whiteBlocked));
 
   // Step 6. Game phase: a sheltered king and the centre duo in the
   // middlegame, a central king in the endgame.
@@ -239,13 +107,28 @@ int evaluate(const Position& pos) {
     constexpr Bitboard WhiteDuo = bit(D4) | bit(E4), BlackDuo = bit(D5) | bit(E5);
     if ((pos.WhitePawns & WhiteDuo) == WhiteDuo) score += CentreDuoBonus;
     if ((pos.BlackPawns & BlackDuo) == BlackDuo) score -= CentreDuoBonus;
-    score += kingShelter(pos);
+    score += shelterTerm(pos, pawns);
   } else {
     score += KingEndgameTable[pos.blackKingSquare] - KingEndgameTable[pos.whiteKingSquare];
   }
 
   // Step 7. Pawn structure.
-  score += pawnStructureTerm(pos, whitePawnFiles, blackPawnFiles);
+  score += pawns.structure;
 
   return whiteToMove ? score : -score;
 }
+
+}  // namespace
+
+int evaluate(const Position& pos) { return evaluateWith(pos, pawnEntry(pos.WhitePawns, pos.BlackPawns)); }
+
+int evaluate(const Position& pos, PawnTable& pawns) { return evaluateWith(pos, probePawnTable(pawns, pos)); }
+
+int heavyPieceFiles(const Position& pos) {
+  const PawnEntry pawns = pawnEntry(pos.WhitePawns, pos.BlackPawns);
+  return heavyPieceTerm(pos, pawns.whiteFiles, pawns.blackFiles);
+}
+
+int kingShelter(const Position& pos) { return shelterTerm(pos, pawnEntry(pos.WhitePawns, pos.BlackPawns)); }
+
+int pawnStructure(const Position& pos) { return pawnEntry(pos.WhitePawns, pos.BlackPawns).structure; }

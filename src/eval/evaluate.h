@@ -1,12 +1,16 @@
 #pragma once
-// Static evaluation in centipawns for the side to move, computed from scratch:
-// material, piece-square tables, a material-ratio term, castling done, heavy
-// pieces on open files, king shelter or king centralisation by game phase,
-// and pawn structure.
+// Static evaluation in centipawns for the side to move: material and
+// piece-square values (summed by the position), a material-ratio term,
+// castling done, heavy pieces on open files, king shelter or king
+// centralisation by game phase, and pawn structure.
 
 #include "board/position.h"
+#include "eval/pawntable.h"
 
 int evaluate(const Position& pos);
+
+// The same value, the pawn terms taken from (or first put in) the table.
+int evaluate(const Position& pos, PawnTable& pawns);
 
 // The compound terms, from White's point of view.
 int heavyPieceFiles(const Position& pos);

@@ -7,73 +7,6 @@ using Table = std::array<std::int8_t, 64>;
 // Every diagram below is seen from White, rank 8 first, as printed: the entry
 // for square sq is row-major element sq ^ 56.
 // clang-format off
-constexpr Table KnightDiagram = {
-  -7, -5, -5, -5, -5, -5, -5, -7,
-  -5, -1,  0,  0,  0,  0, -1, -5,
-  -5,  0,  3,  3,  3,  3,  0, -5,
-  -5,  0,  3,  5,  5,  3,  0, -5,
-  -5,  0,  3,  5,  5,  3,  0, -5,
-  -5,  0,  3,  3,  3,  3,  0, -5,
-  -5, -1,  0,  0,  0,  0, -1, -5,
-  -7, -5, -5, -5, -5, -5, -5, -7,
-};
-
-// Not symmetric left to right: f1, c4 and f4.
-constexpr Table BishopDiagram = {
-  -9, -5, -5, -5, -5, -5, -5, -9,
-  -5,  0,  0,  0,  0,  0,  0, -5,
-  -5,  0,  3,  3,  3,  3,  0, -5,
-  -5,  3,  3,  5,  5,  3,  3, -5,
-  -5,  0,  8,  5,  5,  7,  0, -5,
-  -5,  0,  3,  3,  3,  3,  0, -5,
-  -5,  0,  0,  0,  0,  0,  0, -5,
-  -9, -5, -5, -5, -5, -7, -5, -9,
-};
-
-constexpr Table RookDiagram = {
-   0,  0,  1,  2,  2,  1,  0,  0,
-   3,  3,  4,  5,  5,  4,  3,  3,
-   0,  0,  1,  2,  2,  1,  0,  0,
-   0,  0,  1,  2,  2,  1,  0,  0,
-  -1,  0,  1,  2,  2,  1,  0, -1,
-  -1,  0,  1,  2,  2,  1,  0, -1,
-  -1,  0,  1,  2,  2,  1,  0, -1,
-   0,  0,  1,  2,  2,  1,  0,  0,
-};
-
-constexpr Table QueenDiagram = {
-  -2,  0,  0,  0,  0,  0,  0, -2,
-   0,  0,  0,  0,  0,  0,  0,  0,
-   0,  0,  1,  2,  2,  1,  0,  0,
-   0,  0,  2,  4,  4,  2,  0,  0,
-   0,  0,  2,  4,  4,  2,  0,  0,
-   0,  0,  1,  2,  2,  1,  0,  0,
-   0,  0,  0,  0,  0,  0,  0,  0,
-  -2,  0,  0,  1,  0,  0,  0, -2,
-};
-
-constexpr Table KingDiagram = {
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -8, -8, -8, -8, -8, -8, -8, -8,
-  -4, -4, -4, -4, -4, -4, -4, -4,
-   0,  2,  2, -2,  0, -2,  2,  1,
-};
-
-constexpr Table PawnDiagram = {
-   0,  0,  0,  0,  0,  0,  0,  0,
-   5,  6,  7, 10, 10,  7,  6,  5,
-   4,  4,  6,  8,  8,  6,  4,  4,
-   3,  3,  5,  6,  6,  5,  3,  3,
-   1,  2,  3,  4,  4,  3,  2,  1,
-   1,  1,  2, -5, -5,  2,  1,  1,
-   0,  0,  0, -5, -5,  0,  0,  0,
-   0,  0,  0,  0,  0,  0,  0,  0,
-};
-
 constexpr Table PassedPawnDiagram = {
    0,  0,  0,  0,  0,  0,  0,  0,
   27, 30, 32, 35, 35, 32, 30, 27,
@@ -105,27 +38,6 @@ constexpr Table forWhite(const Table& diagram) {
   return t;
 }
 
-using PaddedTable = std::array<std::int8_t, PastLastSquare + 1>;
-
-constexpr PaddedTable padded(const Table& table) {
-  PaddedTable t{};
-  for (int sq = 0; sq < 64; ++sq) t[sq] = table[sq];
-  return t;
-}
-
-constexpr std::array<PaddedTable, 13> buildPieceSquareTable() {
-  std::array<PaddedTable, 13> t{};
-  const Table* diagrams[7] = {nullptr, &KingDiagram, &QueenDiagram, &RookDiagram,
-                              &BishopDiagram, &KnightDiagram, &PawnDiagram};
-  for (int kind = 1; kind <= 6; ++kind) {
-    t[6 + kind] = padded(forWhite(*diagrams[kind]));
-    t[6 - kind] = padded(*diagrams[kind]);
-  }
-  t[6 + BKNIGHT][H6] = -6;
-  t[6 + BKING][C8] = 1;
-  return t;
-}
-
 constexpr RankSums buildRankSums(const Table& table) {
   RankSums t{};
   for (int rank = 0; rank < 8; ++rank)
@@ -138,18 +50,6 @@ constexpr RankSums buildRankSums(const Table& table) {
   return t;
 }
 
-constexpr BitPlanes buildBitPlanes(const PaddedTable& table) {
-  BitPlanes planes{};
-  for (int sq = 0; sq < 64; ++sq) planes.offset = table[sq] < -planes.offset ? -table[sq] : planes.offset;
-  for (int sq = 0; sq < 64; ++sq) {
-    const int biased = table[sq] + planes.offset;
-    if (biased >= 16) throw "table too wide for four planes";
-    for (int b = 0; b < 4; ++b)
-      if (biased >> b & 1) planes.plane[b] |= 1ull << sq;
-  }
-  return planes;
-}
-
 constexpr std::array<Bitboard, 64> buildFileMask() {
   std::array<Bitboard, 64> t{};
   for (int sq = 0; sq < 64; ++sq) t[sq] = 0x0101010101010101ull << (sq & 7);
@@ -158,17 +58,10 @@ constexpr std::array<Bitboard, 64> buildFileMask() {
 
 }  // namespace
 
-constexpr std::array<PaddedTable, 13> pieceSquareTable = buildPieceSquareTable();
 constexpr Table PassedPawnBonus = forWhite(PassedPawnDiagram);
 constexpr Table KingEndgameTable = forWhite(KingEndgameDiagram);
-constexpr BitPlanes whitePawnPlanes = buildBitPlanes(pieceSquareTable[6 + WPAWN]);
-constexpr BitPlanes blackPawnPlanes = buildBitPlanes(pieceSquareTable[6 + BPAWN]);
 constexpr RankSums passedRankBonus = buildRankSums(PassedPawnBonus);
 constexpr std::array<Bitboard, 64> fileMask = buildFileMask();
 
-static_assert(pieceSquareTable[6 + BKNIGHT][H3] == -5 && pieceSquareTable[6 + WKNIGHT][H3] == -5);
-static_assert(pieceSquareTable[6 + WBISHOP][F1] == -7 && pieceSquareTable[6 + BBISHOP][F8] == -7);
-static_assert(pieceSquareTable[6 + WKING][C1] == 2 && pieceSquareTable[6 + WPAWN][E4] == 4);
-static_assert(whitePawnPlanes.offset == 5 && blackPawnPlanes.offset == 5);
 static_assert(passedRankBonus[5][0xFF] == 2 * (27 + 30 + 32 + 35));
 static_assert(KingEndgameTable[C7] == 40 && KingEndgameTable[C2] == 35);

@@ -5,16 +5,17 @@
 
 namespace {
 
-// Captures of one piece; the king capture ends generation.
+// Captures of one piece, each with `marks` (a pawn's promotion); the king
+// capture, which has none, ends generation.
 template <int Side>
 inline MoveEntry* captures(const Position& pos, MoveEntry* out, int from, int piece, Bitboard attacks,
-                           bool& kingCaptureFound) {
+                           bool& kingCaptureFound, Move marks = 0) {
   using C = Sides<Side>;
   if (const Bitboard king = attacks & C::enemyKing(pos))
     return addKingCapture<Side>(out, from, lowestBit(king), piece, kingCaptureFound);
   for (Bitboard targets = attacks & C::enemy(pos); targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
-    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]));
+    out = addEntry(out, encodeMove(Side, from, to, piece, pos.board[to]) | marks);
   }
   return out;
 }
@@ -31,14 +32,17 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
     if (kingCaptureFound) return {out, true};
   }
 
+  // Only the pawns with an enemy piece on a square they attack take part:
+  // the others would add nothing.
   const Bitboard* pawnAttacks = Side == White ? whitePawnAttacks : blackPawnAttacks;
-  for (Bitboard pawns = C::pawns(pos); pawns; pawns = clearLowest(pawns)) {
+  const Bitboard enemy = C::enemy(pos);
+  const Bitboard capturers = Side == White ? ((enemy & ~FileH) >> 7) | ((enemy & ~FileA) >> 9)
+                                           : ((enemy & ~FileH) << 9) | ((enemy & ~FileA) << 7);
+  for (Bitboard pawns = C::pawns(pos) & capturers; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
     const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
-    MoveEntry* const before = out;
-    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound);
+    out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound, promotion);
     if (kingCaptureFound) return {out, true};
-    for (MoveEntry* e = before; e < out; ++e) e->move |= promotion;
   }
   out = addEnPassant<Side>(pos, out);
 
@@ -49,13 +53,16 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
   }
 
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  // A slider is looked up only when an enemy piece shares one of its lines.
   for (Bitboard sliders = C::rookQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
+    if (!(rookLines[from] & enemy)) continue;
     out = captures<Side>(pos, out, from, pos.board[from], rookLookup(occupied, from), kingCaptureFound);
     if (kingCaptureFound) return {out, true};
   }
   for (Bitboard sliders = C::bishopQueens(pos); sliders; sliders = clearLowest(sliders)) {
     const int from = lowestBit(sliders);
+    if (!(bishopLines[from] & enemy)) continue;
     out = captures<Side>(pos, out, from, pos.board[from], bishopLookup(occupied, from), kingCaptureFound);
     if (kingCaptureFound) return {out, true};
   }

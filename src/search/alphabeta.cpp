@@ -5,10 +5,9 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 
-int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
+int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
-  const Position saved = pos;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
   int lastBest = alpha;
@@ -28,21 +27,23 @@ int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta) {
   MoveEntry* const last = end - 1;
   const bool ordered = last > first;  // a single move keeps its unscored entry
   if (ordered) scoreMoves(s, pos, first, last);
+  Position child;  // each move is made on a fresh copy of `pos`
 
   // Step 6. The moves: the first with the whole window, the rest with a null
   // window first and again with the open window when they beat the best.
   int best = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
     if (ordered && e < last) selectBest(e, last);
-    makeMove(pos, e->move, s.counters);
+    child = pos;
+    makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -alphaBeta(s, pos, depth - 1, -bound, -best);
+    // A last ply goes straight on to quiescence, as the child's own step 3 would.
+    int value = depth == 1 ? -quiesce(s, child, -bound, -best) : -alphaBeta(s, child, depth - 1, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && depth > 1 && !s.stopSearch) {
-      best = -alphaBeta(s, pos, depth - 1, -beta, -value);
+      best = -alphaBeta(s, child, depth - 1, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
-    pos = saved;
     --s.counters.ply;
     if (s.stopSearch) return 0;
     if (value > best) best = value;

@@ -8,5 +8,5 @@
 #include "search/state.h"
 
 // Value of `pos` for the side to move with `depth` plies left, within
-// (alpha, beta); `pos` is changed during the call and restored on return.
-int alphaBeta(SearchState& s, Position& pos, int depth, int alpha, int beta);
+// (alpha, beta). Each move is made on a copy: `pos` stays as it is.
+int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int beta);

@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include <array>
 #include <utility>
 
 #include "board/attacks.h"
@@ -9,18 +10,29 @@ namespace {
 // Piece values by kind (code magnitude); a moving king counts 0.
 constexpr int KindValue[7] = {0, 0, 900, 500, 325, 315, 100};
 
-inline int kindOf(int code) { return code < 0 ? -code : code; }
+// The same by the 4-bit piece field of a move word (a negative code n at
+// 16 + n), with the tenth a defended target costs the capturer; the field
+// values that are no piece hold zeros.
+struct FieldValue {
+  int value, tenth;
+};
+constexpr std::array<FieldValue, 16> buildFieldValues() {
+  std::array<FieldValue, 16> t{};
+  for (int kind = 1; kind <= 6; ++kind) t[kind] = t[16 - kind] = {KindValue[kind], KindValue[kind] / 10};
+  return t;
+}
+constexpr std::array<FieldValue, 16> fieldValue = buildFieldValues();
 
 }  // namespace
 
 int captureScore(const Position& pos, Move move) {
-  const int captured = moveCaptured(move);
+  const unsigned captured = (move & CapturedMask) >> CapturedShift;
   if (captured == 0) return 0;
-  const int piece = movePiece(move);
-  int defended = 0;
-  if (kindOf(piece) != WKING && isAttacked(pos, moveTo(move), piece > 0 ? Black : White))
-    defended = KindValue[kindOf(piece)];
-  return KindValue[kindOf(captured)] - defended / 10;
+  // A king's tenth is 0, so whether its target is defended does not matter.
+  const unsigned piece = (move & PieceMask) >> PieceShift;
+  const int tenth = fieldValue[piece].tenth;
+  const int defended = tenth != 0 && isAttacked(pos, moveTo(move), piece & 8 ? White : Black) ? tenth : 0;
+  return fieldValue[captured].value - defended;
 }
 
 void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
@@ -39,7 +51,7 @@ void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, Mov
       if (sameMove(m, killer2)) score += KillerBonus;
     }
     if (sameMove(m, pvMove)) score = PvMoveScore;
-    setScore(*e, score);
+    setGeneratedScore(*e, score);
   }
 }
 
@@ -53,7 +65,7 @@ void orderCaptures(const SearchState& s, const Position& pos, MoveEntry* first, 
   const Move pvMove = s.pvTable[0][s.counters.ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const int score = sameMove(e->move, pvMove) ? PvCaptureScore : captureScore(pos, e->move);
-    setScore(*e, score);
+    setGeneratedScore(*e, score);
     for (MoveEntry* j = e; j > first && entryScore(*j) > entryScore(*(j - 1)); --j) std::swap(*j, *(j - 1));
   }
 }

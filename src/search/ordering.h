@@ -26,9 +26,15 @@ void orderMoves(const SearchState& s, const Position& pos, MoveEntry* first, Mov
 // exactly the order of the full sort.
 void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last);
 inline void selectBest(MoveEntry* at, MoveEntry* last) {
+  // The score word with the sign bit of its 20-bit score flipped orders as
+  // the score does (its other bits stay 0), so the scan compares words: the
+  // highest first, in a loop without branches the compiler can widen, then
+  // the earliest entry that holds it.
+  auto key = [](const MoveEntry& e) { return e.scoreWord ^ 0x80000u; };
+  std::uint32_t bestKey = 0;
+  for (const MoveEntry* j = at; j <= last; ++j) bestKey = key(*j) > bestKey ? key(*j) : bestKey;
   MoveEntry* best = at;
-  for (MoveEntry* j = at + 1; j <= last; ++j)
-    if (entryScore(*j) > entryScore(*best)) best = j;  // the earliest of equals stays
+  while (key(*best) != bestKey) ++best;
   if (best != at) {
     const MoveEntry swapped = *best;
     *best = *at;

@@ -26,10 +26,9 @@ int withoutLegalCapture(SearchState& s, const Position& pos, int standPat) {
 
 }  // namespace
 
-int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
+int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
-  const Position saved = pos;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
   s.pvLength[here] = here;
@@ -39,7 +38,7 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
   if (s.stopSearch) return 0;
 
   // Step 3. Stand pat.
-  const int standPat = evaluate(pos);
+  const int standPat = evaluate(pos, s.pawns);
   if (standPat >= beta) return standPat;
 
   // Step 4. A notice for unusually deep quiescence; the tables end further down.
@@ -55,10 +54,10 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
 
   // Step 6-7. Nothing to try, or a single capture played whatever it costs.
   if (end == first) return standPat;
+  Position child = pos;  // each move is made on a fresh copy of `pos`
   if (end - first == 1) {
-    makeMove(pos, first->move, s.counters);
-    const int value = -quiesce(s, pos, -beta, -alpha);
-    pos = saved;
+    makeMove(child, first->move, s.counters);
+    const int value = -quiesce(s, child, -beta, -alpha);
     --s.counters.ply;
     if (value > illegalChild) return value;
     return withoutLegalCapture(s, pos, standPat);
@@ -71,15 +70,15 @@ int quiesce(SearchState& s, Position& pos, int alpha, int beta) {
   // Step 9. Principal-variation search over the captures.
   int best = alpha, lastBest = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
-    makeMove(pos, e->move, s.counters);
+    if (e != first) child = pos;
+    makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -quiesce(s, pos, -bound, -best);
+    int value = -quiesce(s, child, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && !s.stopSearch) {
-      best = -quiesce(s, pos, -beta, -value);
+      best = -quiesce(s, child, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
-    pos = saved;
     --s.counters.ply;
     if (s.stopSearch) return 0;
     if (value > best) best = value;

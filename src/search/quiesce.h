@@ -5,6 +5,6 @@
 #include "board/position.h"
 #include "search/state.h"
 
-// Value of `pos` for the side to move within (alpha, beta); `pos` is changed
-// during the call and restored on return.
-int quiesce(SearchState& s, Position& pos, int alpha, int beta);
+// Value of `pos` for the side to move within (alpha, beta). Each move is
+// made on a copy: `pos` stays as it is.
+int quiesce(SearchState& s, const Position& pos, int alpha, int beta);

@@ -8,6 +8,7 @@ void resetSearchState(SearchState& s) {
   s.limits = {MonotonicClock, 0, 0, ClockMargin, MaxDepth, false, 0, 0};
   s.progress = {0, 0, 0, 0};
   clearHistory(s.history);
+  clearPawnTable(s.pawns);
   for (int k = 0; k < MaxPly; ++k) {
     s.pvLength[k] = 0;
     s.history.killerPrimary[k] = s.history.killerSecondary[k] = BlankEntry;

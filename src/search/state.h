@@ -1,8 +1,9 @@
 #pragma once
 // The state of one search: the move counters, one move list per ply, the
 // triangular principal-variation table, the history and killer tables, the
-// stop flag, and the limits the search keeps to. The search prints nothing:
-// it reports through the hooks its front end puts in `report`.
+// evaluation's pawn table, the stop flag, and the limits the search keeps
+// to. The search prints nothing: it reports through the hooks its front end
+// puts in `report`.
 //
 // Scores are centipawns for the side to move. -ScoreBound and ScoreBound bound
 // a full window; ply - ScoreBound is being mated at that ply; ScoreBound - ply
@@ -13,6 +14,7 @@
 #include "base/clock.h"
 #include "board/makemove.h"
 #include "board/move.h"
+#include "eval/pawntable.h"
 #include "search/history.h"
 
 constexpr int ScoreBound = 32768;
@@ -72,6 +74,7 @@ struct SearchState {
   SearchReport report;
   SearchProgress progress;
   HistoryTables history;
+  PawnTable pawns;  // pawn terms of the formations met, for the evaluation
   int pvLength[MaxPly];
   MoveEntry pvTable[MaxPly][MaxPly];  // [0][0] is the remembered best root move
   MoveList plyMoveLists[MaxPly];

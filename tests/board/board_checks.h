@@ -10,14 +10,16 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/psqt.h"
 #include "board/tables.h"
 #include "movegen/generate.h"
 #include "rules/legality.h"
 #include "support/fixtures.h"
 
 // What is wrong with the record: board array and bitboards disagree, an
-// aggregate is not the union of its pieces, or a king-square field does not
-// name its king's square. Empty when all is well.
+// aggregate is not the union of its pieces, a king-square field does not
+// name its king's square, or the material and square sums are not those of
+// the board. Empty when all is well.
 inline std::string boardDisagreement(const Position& pos) {
   std::ostringstream why;
   const Bitboard white[6] = {pos.WhiteKing, pos.WhiteRookQueens & pos.WhiteBishopQueens,
@@ -46,6 +48,15 @@ inline std::string boardDisagreement(const Position& pos) {
     why << "blackKingSquare " << int(pos.blackKingSquare) << " is not the black king's square\n";
   if (pos.epSquare != 0 && rankOf(pos.epSquare) != 2 && rankOf(pos.epSquare) != 5)
     why << "epSquare " << int(pos.epSquare) << " is off the third and sixth ranks\n";
+  int material[2] = {0, 0}, squares = 0;
+  for (int square = 0; square < 64; ++square) {
+    const int code = pos.board[square];
+    material[code < 0] += KindValue[code < 0 ? -code : code];
+    squares += (code < 0 ? -1 : 1) * pieceSquareTable[code + 6][square];
+  }
+  if (pos.whiteMaterial != material[0] || pos.blackMaterial != material[1] || pos.squareScore != squares)
+    why << "material " << pos.whiteMaterial << " and " << pos.blackMaterial << ", squares " << pos.squareScore
+        << ", where the board has " << material[0] << " and " << material[1] << ", " << squares << "\n";
   return why.str();
 }
 
@@ -60,7 +71,8 @@ inline bool sameRecord(const Position& a, const Position& b) {
          a.WhiteBishopQueens == b.WhiteBishopQueens && a.BlackBishopQueens == b.BlackBishopQueens &&
          a.sideToMove == b.sideToMove && a.epSquare == b.epSquare && a.castleRights == b.castleRights &&
          a.whiteKingSquare == b.whiteKingSquare && a.blackKingSquare == b.blackKingSquare &&
-         a.castlingBonus == b.castlingBonus && a.fiftyCounter == b.fiftyCounter;
+         a.castlingBonus == b.castlingBonus && a.fiftyCounter == b.fiftyCounter && a.whiteMaterial == b.whiteMaterial &&
+         a.blackMaterial == b.blackMaterial && a.squareScore == b.squareScore;
 }
 
 // The generated moves of the side to move that do not leave its king attacked.
@@ -107,7 +119,7 @@ inline std::vector<Position> randomGamePositions(unsigned seed, int count, int m
 
 // A random, not necessarily legal, placement: two kings and up to `pieces`
 // other pieces anywhere (pawns included on the first and eighth ranks),
-// random side to move. Board, bitboards and king squares agree.
+// random side to move. Board, bitboards, king squares and sums agree.
 inline Position randomPlacement(std::mt19937& rng, int pieces) {
   Position pos{};
   auto put = [&pos](int square, int code) {
@@ -139,5 +151,6 @@ inline Position randomPlacement(std::mt19937& rng, int pieces) {
     put(emptySquare(), rng() % 2 ? kind : -kind);
   }
   pos.sideToMove = static_cast<std::uint8_t>(rng() % 2);
+  sumPieceValues(pos);
   return pos;
 }

@@ -95,6 +95,23 @@ TEST(MakeMoveTest, NullMoveIsLoggedAndMade) {
   EXPECT_EQ(silent.node, 1u);
 }
 
+// A set-up may leave a side two kings. A move of one of them keeps only that
+// one in the king set, and the sums, like the evaluation, count what the sets
+// hold.
+TEST(MakeMoveTest, SumsFollowTheSetsWhenOneOfTwoKingsMoves) {
+  Position pos = positionFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  pos.board[A3] = WKING;
+  pos.WhiteKing |= squareMask[A3];
+  pos.WhitePieces |= squareMask[A3];
+  sumPieceValues(pos);
+  playMove(pos, encodeMove(White, E1, E2, WKING, 0));
+  EXPECT_EQ(pos.WhiteKing, squareMask[E2]);
+  Position summed = pos;
+  sumPieceValues(summed);
+  EXPECT_EQ(pos.squareScore, summed.squareScore);
+  EXPECT_EQ(pos.whiteMaterial, summed.whiteMaterial);
+}
+
 // Every generated move of positions from random games keeps board and
 // bitboards in agreement and follows the counter rules.
 TEST(MakeMoveTest, InvariantsHoldAfterEveryGeneratedMove) {

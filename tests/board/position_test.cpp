@@ -16,6 +16,23 @@ TEST(PositionTest, StartPositionIsTheInitialPosition) {
   EXPECT_EQ(pos.castleRights, 15);
   EXPECT_EQ(pos.fiftyCounter, 0);
   EXPECT_EQ(pos.castlingBonus, 0);
+  EXPECT_EQ(pos.whiteMaterial, 8 * 100 + 2 * 315 + 2 * 325 + 2 * 500 + 900);
+  EXPECT_EQ(pos.blackMaterial, pos.whiteMaterial);
+  EXPECT_EQ(pos.squareScore, 0) << "Black's tables mirror White's but for squares no piece stands on";
+}
+
+// The sums count what the piece sets hold: each kind at its value, a queen
+// (in both slider sets) once, every king of a set-up at its square.
+TEST(PositionTest, SumsOfPieceValues) {
+  Position pos = positionFromFen("4k3/8/8/8/8/8/8/Q3K1N1 w - - 0 1");
+  EXPECT_EQ(pos.whiteMaterial, 900 + 315);
+  EXPECT_EQ(pos.blackMaterial, 0);
+  EXPECT_EQ(pos.squareScore, -2 + 0 - 5 - 0);  // queen a1, king e1, knight g1; Black's king e8
+  pos.WhiteKing |= squareMask[H8];             // a second White king, as edit mode may leave one
+  pos.WhiteKnights = 0;
+  sumPieceValues(pos);
+  EXPECT_EQ(pos.whiteMaterial, 900);
+  EXPECT_EQ(pos.squareScore, -2 + 0 - 8 - 0);  // the king on h8 is worth -8
 }
 
 TEST(PositionTest, InitialBoardArray) {

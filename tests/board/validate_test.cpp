@@ -32,6 +32,8 @@ TEST(Validate, EachFaultIsNamed) {
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.whiteKingSquare = D1; }, "king-square"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.castleRights |= WhiteShort; }, "rook"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.sideToMove = 2; }, "side"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.whiteMaterial = 0; }, "sums"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { ++p.squareScore; }, "sums"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position& p) { p.epSquare = E6; }, "en-passant"},
       {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", [](Position&) {}, nullptr},
       {"4k3/8/8/8/8/8/8/R2K4 w Q - 0 1", [](Position&) {}, "away from home"},

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/board_checks.h"
 #include "board/tables.h"
@@ -115,6 +117,7 @@ TEST(Evaluate, SecondKingFromSetUp) {
   pos.board[A3] = WKING;
   pos.WhiteKing |= squareMask[A3];
   pos.WhitePieces |= squareMask[A3];
+  sumPieceValues(pos);
   EXPECT_EQ(evaluate(pos), -8);
 }
 
@@ -335,6 +338,23 @@ int evaluateOnBoard(const Position& pos) {
   EXPECT_EQ(pawnStructure(pos), structure);
   score += structure;
   return sign * score;
+}
+
+// The pawn table only saves work: the values come out the same from a
+// cleared table, from one still all zeros (a pawnless formation's key), and
+// from one full of other formations, some of them on the same entries.
+TEST(Evaluate, PawnTableGivesTheSameValues) {
+  const std::vector<Position> positions = randomGamePositions(31, 4000);
+  auto cleared = std::make_unique<PawnTable>();
+  clearPawnTable(*cleared);
+  auto zeros = std::make_unique<PawnTable>();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Position& pos : positions) {
+      ASSERT_EQ(evaluate(pos, *cleared), evaluate(pos)) << boardDisagreement(pos);
+      ASSERT_EQ(evaluate(pos, *zeros), evaluate(pos)) << boardDisagreement(pos);
+    }
+  const Position pawnless = positionFromFen("4k3/8/8/8/3r4/8/8/R3K3 w - - 0 1");
+  EXPECT_EQ(evaluate(pawnless, *std::make_unique<PawnTable>()), evaluate(pawnless));
 }
 
 TEST(Evaluate, AgreesWithSquareBySquareReading) {
