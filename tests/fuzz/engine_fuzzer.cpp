@@ -161,6 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // function of its input alone, so findings replay.
   setup.seedFromTime = false;
   setup.bookSeed = hashBytes(data, size);
+  // "memory" and "cores" in a later protocol: small tables, few threads.
+  setup.hashCap = 1;
+  setup.threadCap = 2;
   // A later protocol reads on this thread too, so that runs repeat exactly.
   FileScript rest;
   rest.file = in;
