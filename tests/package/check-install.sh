@@ -29,8 +29,10 @@ for file in games/kaisla games/kaisla-perft games/kaisla-bench games/kaisla-book
   share/man/man6/kaisla-polyglot.6; do
   [ -e "$root/$file" ] || fail "$file was not installed under /usr/local"
 done
-printf 'plugin spec 0.0\n%s\nchess\n' "cd /usr/local/share/games/kaisla;/usr/local/games/kaisla --book book.txt --log none" \
-  >"$work/expected.eng"
+{
+  head -n 1 "$src/packaging/kaisla.eng.in"
+  printf '%s\nchess\n' "cd /usr/local/share/games/kaisla;/usr/local/games/kaisla --book book.txt --log none"
+} >"$work/expected.eng"
 cmp -s "$root/share/games/plugins/xboard/kaisla.eng" "$work/expected.eng" ||
   fail "the registration under /usr/local reads:\n$(cat "$root/share/games/plugins/xboard/kaisla.eng")"
 grep -qF '/usr/local/share/games/kaisla/book.txt' "$root/share/man/man6/kaisla.6" ||
