@@ -291,6 +291,18 @@ void playEngineMove(Xboard& x, Move move) {
   announceGameEnd(x);
 }
 
+// The move a search chose, played with the reply to ponder on next; no move
+// means the side to move could take the king (an illegal set-up or move),
+// and the engine waits in force mode.
+void playChosenMove(Xboard& x, const MoveEntry& chosen) {
+  if (movePiece(chosen.move) == 0) {
+    x.mode = Mode::Force;
+    return;
+  }
+  x.ponderMove = x.lastBest == chosen.move ? x.lastReply : 0;
+  playEngineMove(x, chosen.move);
+}
+
 void think(Xboard& x) {
   announceGameEnd(x);
   if (x.gameOver) return;
@@ -308,14 +320,7 @@ void think(Xboard& x) {
     return;
   }
   if (x.interrupt == Interrupt::Abort) return;
-  if (movePiece(chosen.move) == 0) {
-    // No move to make: the side to move could take the king (an illegal
-    // set-up or move); the engine waits in force mode.
-    x.mode = Mode::Force;
-    return;
-  }
-  x.ponderMove = x.lastBest == chosen.move ? x.lastReply : 0;
-  playEngineMove(x, chosen.move);
+  playChosenMove(x, chosen);
 }
 
 void ponder(Xboard& x) {
@@ -338,12 +343,7 @@ void ponder(Xboard& x) {
   if (x.interrupt == Interrupt::Quit) x.quit = true;
   if (x.interrupt != Interrupt::None && x.interrupt != Interrupt::MoveNow) return;
   if (!x.ponderHit) return;  // the search ended by itself before the reply came: it is searched anew
-  if (movePiece(chosen.move) == 0) {
-    x.mode = Mode::Force;
-    return;
-  }
-  x.ponderMove = x.lastBest == chosen.move ? x.lastReply : 0;
-  playEngineMove(x, chosen.move);
+  playChosenMove(x, chosen);
 }
 
 void analyze(Xboard& x) {
