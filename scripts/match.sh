@@ -45,6 +45,12 @@
 #                 match stops once it accepts H0 (Elo <= elo0) or H1
 #                 (Elo >= elo1), or after GAMES. ALPHA and BETA are its error
 #                 rates (default 0.05 each). scripts/match-stats.py says how.
+#   ADJUDICATE    centipawns: a game is over, lost for the side behind, once
+#                 both engines' reported scores stay beyond this for 6 plies
+#                 (xboard's -adjudicateLossThreshold; it shortens self-play in
+#                 won endings). Default: no adjudication by score.
+#   DRAW_MOVES    a game still going after this many moves is a draw (xboard's
+#                 -adjudicateDrawMoves). Default: none.
 #   GAME_TIMEOUT  seconds one game may last before it counts as hung
 #                 (default: from the time control, enough for 240 moves a side)
 #   OUT           folder for the results (default $BUILD/match/<date-time>)
@@ -78,6 +84,8 @@ PONDER_FIRST=${PONDER_FIRST:-0}
 CONCURRENCY=${CONCURRENCY:-1}
 START_FEN_FILE=${START_FEN_FILE:-}
 SPRT=${SPRT:-}
+ADJUDICATE=${ADJUDICATE:-}
+DRAW_MOVES=${DRAW_MOVES:-}
 ALPHA=${ALPHA:-0.05}
 BETA=${BETA:-0.05}
 KAISLA_ARGS=${KAISLA_ARGS:-}
@@ -91,6 +99,8 @@ die() { echo "match: $*" >&2; exit 2; }
 [[ $MPS =~ ^[0-9]+$ ]] || die "MPS must be a number, not '$MPS'"
 [[ $TC =~ ^[0-9]+(:[0-5][0-9])?$ ]] || die "TC must be minutes[:seconds], not '$TC'"
 [[ -z $INC || $INC =~ ^[0-9]+(\.[0-9]+)?$ ]] || die "INC must be seconds, not '$INC'"
+[[ -z $ADJUDICATE || $ADJUDICATE =~ ^[1-9][0-9]*$ ]] || die "ADJUDICATE must be centipawns, not '$ADJUDICATE'"
+[[ -z $DRAW_MOVES || $DRAW_MOVES =~ ^[1-9][0-9]*$ ]] || die "DRAW_MOVES must be a number of moves, not '$DRAW_MOVES'"
 [[ $PONDER_FIRST == [01] ]] || die "PONDER_FIRST must be 0 or 1, not '$PONDER_FIRST'"
 [[ $CONCURRENCY =~ ^[1-9][0-9]*$ ]] || die "CONCURRENCY must be a positive number, not '$CONCURRENCY'"
 valid_protocol() { [[ $2 == 1 || $2 == 2 || $2 == uci ]] || die "$1 must be 1, 2 or uci, not '$2'"; }
@@ -308,6 +318,8 @@ play_game() {
     fi
     ((PONDER_FIRST)) && extra+=(-ponder) || extra+=(-xponder)
     [[ -n $INC ]] && extra+=(-inc "$INC")
+    [[ -n $ADJUDICATE ]] && extra+=(-adjudicateLossThreshold "-$ADJUDICATE")
+    [[ -n $DRAW_MOVES ]] && extra+=(-adjudicateDrawMoves "$DRAW_MOVES")
     local position=0
     if ((positions > 0)); then
         position=$((((i - 1) / 2) % positions + 1))
