@@ -18,14 +18,16 @@ constexpr int MaxPerftDepth = 64;
 
 // The leaves below `pos`, `depth` plies down (depth 1 or more). Every leaf
 // is made and tested, no bulk counting at the last ply: the last ply counts
-// the legal moves where the others go down into them.
+// the legal moves where the others go down into them. The node's king guard
+// spares the attack test to the moves that cannot uncover the king.
 long long perft(const Position& pos, int depth) {
   MoveList list;
   const MoveEntry* end = generateMoves(pos, list).end;
+  const KingGuard guard = guardKing(pos);
   long long nodes = 0;
   for (const MoveEntry* e = list; e < end; ++e) {
     Position child;
-    if (tryMove(pos, e->move, child)) nodes += depth == 1 ? 1 : perft(child, depth - 1);
+    if (tryMove(pos, guard, e->move, child)) nodes += depth == 1 ? 1 : perft(child, depth - 1);
   }
   return nodes;
 }
