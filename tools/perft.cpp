@@ -16,19 +16,24 @@ namespace {
 
 constexpr int MaxPerftDepth = 64;
 
-// The leaves below `pos`, `depth` plies down (depth 1 or more). Every leaf
-// is made and tested, no bulk counting at the last ply: the last ply counts
-// the legal moves where the others go down into them. The node's king guard
-// spares the attack test to the moves that cannot uncover the king.
+// The leaves below `pos`, `depth` plies down (depth 1 or more), Side to move
+// in `pos`. Every leaf is made and tested, no bulk counting at the last ply:
+// the last ply counts the legal moves where the others go down into them,
+// each in a loop of its own. The node's king guard spares the attack test to
+// the moves that cannot uncover the king.
+template <int Side>
 long long perft(const Position& pos, int depth) {
   MoveList list;
-  const MoveEntry* end = generateMoves(pos, list).end;
+  const MoveEntry* end = (Side == White ? generateWhiteMoves(pos, list) : generateBlackMoves(pos, list)).end;
   const KingGuard guard = guardKing(pos);
   long long nodes = 0;
-  for (const MoveEntry* e = list; e < end; ++e) {
-    Position child;
-    if (tryMove(pos, guard, e->move, child)) nodes += depth == 1 ? 1 : perft(child, depth - 1);
+  Position child;
+  if (depth == 1) {
+    for (const MoveEntry* e = list; e < end; ++e) nodes += tryMove<Side>(pos, guard, e->move, child);
+    return nodes;
   }
+  for (const MoveEntry* e = list; e < end; ++e)
+    if (tryMove<Side>(pos, guard, e->move, child)) nodes += perft<1 - Side>(child, depth - 1);
   return nodes;
 }
 
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
   for (const MoveEntry* e = list; e < listEnd; ++e) {
     Position child;
     if (!tryMove(root, e->move, child)) continue;
-    const long long count = depth == 1 ? 1 : perft(child, static_cast<int>(depth) - 1);
+    const auto below = root.sideToMove == White ? perft<Black> : perft<White>;
+    const long long count = depth == 1 ? 1 : below(child, static_cast<int>(depth) - 1);
     char text[MoveTextSize];
     moveToText(text, *e);
     std::printf("%s: %lld\n", text, count);

@@ -19,8 +19,8 @@ KingGuard guardKing(const Position& pos) {
   if (rookLines[king] & rookQueens)
     retest |= raysReaching(rookQueens, rayNorth[king], raySouth[king], rayEast[king], rayWest[king]);
   if (bishopLines[king] & bishopQueens)
-    retest |= raysReaching(bishopQueens, rayNorthEast[king], rayNorthWest[king], raySouthEast[king],
-                           raySouthWest[king]);
+    retest |=
+        raysReaching(bishopQueens, rayNorthEast[king], rayNorthWest[king], raySouthEast[king], raySouthWest[king]);
   return {retest};
 }
 

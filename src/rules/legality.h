@@ -32,13 +32,15 @@ struct KingGuard {
 
 KingGuard guardKing(const Position& pos);
 
-// tryMove for a move of `pos` whose guard is `guard`: the same answer, the
-// attack test made only where the guard asks for it.
+// tryMove for a move of `pos` whose guard is `guard`, with Side to move
+// there: the same answer, the attack test made only where the guard asks
+// for it.
+template <int Side>
 inline bool tryMove(const Position& pos, const KingGuard& guard, Move move, Position& child) {
   child = pos;
-  playMove(child, move);
+  playMoveOf<Side>(child, move);
   if (!(squareMask[moveFrom(move)] & guard.retestFrom) && !(move & EnPassant)) return true;
-  return !inCheck(child, pos.sideToMove);
+  return !inCheck(child, Side);
 }
 
 // The counted trial when the position it leads to is not needed.

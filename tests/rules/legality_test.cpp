@@ -18,7 +18,9 @@ void expectGuardAgrees(const Position& pos) {
   for (const MoveEntry* e = list; e < generated.end; ++e) {
     Position plain, guarded;
     const bool legal = tryMove(pos, e->move, plain);
-    ASSERT_EQ(tryMove(pos, guard, e->move, guarded), legal) << moveText(e->move);
+    const bool guardedLegal = pos.sideToMove == White ? tryMove<White>(pos, guard, e->move, guarded)
+                                                      : tryMove<Black>(pos, guard, e->move, guarded);
+    ASSERT_EQ(guardedLegal, legal) << moveText(e->move);
     ASSERT_TRUE(sameRecord(plain, guarded)) << moveText(e->move);
   }
 }
@@ -35,18 +37,19 @@ TEST(LegalityTest, GuardedTrialAgreesInRandomPlacements) {
 }
 
 // Where only the full test sees the danger: en passant emptying a square of
-// a pin (the captured pawn's, even where the capturer stands off the line), a pinned piece leaving its line, a king stepping along a
-// checking line, and a check that any move but the right one leaves standing.
+// a pin (the captured pawn's, even where the capturer stands off the line),
+// a pinned piece leaving its line, a king stepping along a checking line,
+// and a check that any move but the right one leaves standing.
 TEST(LegalityTest, GuardedTrialAgreesOnPinsAndChecks) {
   for (const char* fen : {
-           "8/8/8/K2pP2q/8/8/8/7k w - d6 0 1",          // exd6 uncovers the rank
-           "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",          // dxc6 likewise, the pawns the other way round
-           "8/5b2/8/3pP3/8/1K6/8/7k w - d6 0 1",        // exd6 uncovers the diagonal through d5 alone
-           "7k/8/8/8/q7/8/2B5/3K4 w - - 0 1",           // the bishop is pinned on the diagonal
-           "4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1",          // the knight is pinned on the file
-           "4k3/8/8/8/8/8/8/r3K3 w - - 0 1",            // the king steps along the checking rank
-           "4k3/8/8/b7/8/8/8/1N2K3 w - - 0 1",          // the bishop checks: a knight blocks or the king steps
-           "r3k2r/8/8/8/8/8/8/R3K1R1 b Qkq - 0 1",      // castling next to a rook
+           "8/8/8/K2pP2q/8/8/8/7k w - d6 0 1",      // exd6 uncovers the rank
+           "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",      // dxc6 likewise, the pawns the other way round
+           "8/5b2/8/3pP3/8/1K6/8/7k w - d6 0 1",    // exd6 uncovers the diagonal through d5 alone
+           "7k/8/8/8/q7/8/2B5/3K4 w - - 0 1",       // the bishop is pinned on the diagonal
+           "4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1",      // the knight is pinned on the file
+           "4k3/8/8/8/8/8/8/r3K3 w - - 0 1",        // the king steps along the checking rank
+           "4k3/8/8/b7/8/8/8/1N2K3 w - - 0 1",      // the bishop checks: a knight blocks or the king steps
+           "r3k2r/8/8/8/8/8/8/R3K1R1 b Qkq - 0 1",  // castling next to a rook
        })
     expectGuardAgrees(positionFromFen(fen));
 }
