@@ -16,22 +16,31 @@ namespace {
 
 constexpr int MaxPerftDepth = 64;
 
+// The last ply: the legal moves among [first, end), Side to move in `pos`,
+// each made and tested. A function of its own, so that the compiler keeps
+// this loop, where nearly all the moves are made, in registers.
+template <int Side>
+[[gnu::noinline]] long long countLegal(const Position& pos, const KingGuard& guard, const MoveEntry* first,
+                                       const MoveEntry* end) {
+  long long nodes = 0;
+  Position child;
+  for (const MoveEntry* e = first; e < end; ++e) nodes += tryMove<Side>(pos, guard, e->move, child);
+  return nodes;
+}
+
 // The leaves below `pos`, `depth` plies down (depth 1 or more), Side to move
 // in `pos`. Every leaf is made and tested, no bulk counting at the last ply:
-// the last ply counts the legal moves where the others go down into them,
-// each in a loop of its own. The node's king guard spares the attack test to
-// the moves that cannot uncover the king.
+// the last ply counts the legal moves where the others go down into them.
+// The node's king guard spares the attack test to the moves that cannot
+// uncover the king.
 template <int Side>
 long long perft(const Position& pos, int depth) {
   MoveList list;
   const MoveEntry* end = (Side == White ? generateWhiteMoves(pos, list) : generateBlackMoves(pos, list)).end;
   const KingGuard guard = guardKing(pos);
+  if (depth == 1) return countLegal<Side>(pos, guard, list, end);
   long long nodes = 0;
   Position child;
-  if (depth == 1) {
-    for (const MoveEntry* e = list; e < end; ++e) nodes += tryMove<Side>(pos, guard, e->move, child);
-    return nodes;
-  }
   for (const MoveEntry* e = list; e < end; ++e)
     if (tryMove<Side>(pos, guard, e->move, child)) nodes += perft<1 - Side>(child, depth - 1);
   return nodes;
