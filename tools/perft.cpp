@@ -16,17 +16,33 @@ namespace {
 
 constexpr int MaxPerftDepth = 64;
 
-// The leaves below `pos`, `depth` plies down (depth 1 or more). Every leaf
-// is made and tested, no bulk counting at the last ply: the last ply counts
-// the legal moves where the others go down into them.
+// The last ply: the legal moves among [first, end), Side to move in `pos`,
+// each made and tested. A function of its own, so that the compiler keeps
+// this loop, where nearly all the moves are made, in registers.
+template <int Side>
+[[gnu::noinline]] long long countLegal(const Position& pos, const KingGuard& guard, const MoveEntry* first,
+                                       const MoveEntry* end) {
+  long long nodes = 0;
+  Position child;
+  for (const MoveEntry* e = first; e < end; ++e) nodes += tryMove<Side>(pos, guard, e->move, child);
+  return nodes;
+}
+
+// The leaves below `pos`, `depth` plies down (depth 1 or more), Side to move
+// in `pos`. Every leaf is made and tested, no bulk counting at the last ply:
+// the last ply counts the legal moves where the others go down into them.
+// The node's king guard spares the attack test to the moves that cannot
+// uncover the king.
+template <int Side>
 long long perft(const Position& pos, int depth) {
   MoveList list;
-  const MoveEntry* end = generateMoves(pos, list).end;
+  const MoveEntry* end = (Side == White ? generateWhiteMoves(pos, list) : generateBlackMoves(pos, list)).end;
+  const KingGuard guard = guardKing(pos);
+  if (depth == 1) return countLegal<Side>(pos, guard, list, end);
   long long nodes = 0;
-  for (const MoveEntry* e = list; e < end; ++e) {
-    Position child;
-    if (tryMove(pos, e->move, child)) nodes += depth == 1 ? 1 : perft(child, depth - 1);
-  }
+  Position child;
+  for (const MoveEntry* e = list; e < end; ++e)
+    if (tryMove<Side>(pos, guard, e->move, child)) nodes += perft<1 - Side>(child, depth - 1);
   return nodes;
 }
 
@@ -58,7 +74,8 @@ int main(int argc, char** argv) {
   for (const MoveEntry* e = list; e < listEnd; ++e) {
     Position child;
     if (!tryMove(root, e->move, child)) continue;
-    const long long count = depth == 1 ? 1 : perft(child, static_cast<int>(depth) - 1);
+    const auto below = root.sideToMove == White ? perft<Black> : perft<White>;
+    const long long count = depth == 1 ? 1 : below(child, static_cast<int>(depth) - 1);
     char text[MoveTextSize];
     moveToText(text, *e);
     std::printf("%s: %lld\n", text, count);

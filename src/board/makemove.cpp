@@ -184,20 +184,28 @@ inline void apply(Position& pos, Move move) {
 }
 
 // Debug builds check that a sound position stays sound.
+template <void Apply(Position&, Move)>
 inline void applyChecked(Position& pos, Move move) {
   if constexpr (CheckEveryMove) {
-    if (!isSoundPosition(pos)) return apply(pos, move);
+    if (!isSoundPosition(pos)) return Apply(pos, move);
     const Position before = pos;
-    apply(pos, move);
+    Apply(pos, move);
     if (const char* fault = positionFault(pos)) failMoveCheck(before, move, fault);
   } else {
-    apply(pos, move);
+    Apply(pos, move);
   }
 }
 
 }  // namespace
 
-void playMove(Position& pos, Move move) { applyChecked(pos, move); }
+void playMove(Position& pos, Move move) { applyChecked<apply>(pos, move); }
+
+template <int Side>
+void playMoveOf(Position& pos, Move move) {
+  applyChecked<applyFor<Side>>(pos, move);
+}
+template void playMoveOf<White>(Position& pos, Move move);
+template void playMoveOf<Black>(Position& pos, Move move);
 
 void makeMove(Position& pos, Move move, MoveCounters& counters) {
   // A null move is reported and then made like any other.
@@ -206,5 +214,5 @@ void makeMove(Position& pos, Move move, MoveCounters& counters) {
   ++counters.ply;
   ++counters.node;
   --counters.nodeCountdown;
-  applyChecked(pos, move);
+  applyChecked<apply>(pos, move);
 }

@@ -26,5 +26,10 @@ struct MoveCounters {
 // the marks from the word, never from the board.
 void playMove(Position& pos, Move move);
 
+// playMove for a caller that knows the mover's colour, Side, which must be
+// the word's side bit: the same move without the choice between colours.
+template <int Side>
+void playMoveOf(Position& pos, Move move);
+
 // The move, counted: ply and node up, nodeCountdown down.
 void makeMove(Position& pos, Move move, MoveCounters& counters);
