@@ -29,11 +29,18 @@ TEST(LegalityTest, GuardedTrialAgreesInGames) {
   for (const Position& pos : randomGamePositions(20261215, 4000)) expectGuardAgrees(pos);
 }
 
-// Placements at random: kings in check on either side, pieces on every
-// line through them, sliders of both kinds behind each other.
+// Placements at random: the king to move in check or not, pieces on every
+// line through it, sliders of both kinds behind each other. Placements that
+// leave the other king in check cannot arise in play (its capture is no
+// move to try), so they are drawn again.
 TEST(LegalityTest, GuardedTrialAgreesInRandomPlacements) {
   std::mt19937 rng(7);
-  for (int i = 0; i < 4000; ++i) expectGuardAgrees(randomPlacement(rng, 12 + i % 16));
+  for (int i = 0; i < 4000;) {
+    const Position pos = randomPlacement(rng, 12 + i % 16);
+    if (inCheck(pos, pos.sideToMove ^ 1)) continue;
+    expectGuardAgrees(pos);
+    ++i;
+  }
 }
 
 // Where only the full test sees the danger: en passant emptying a square of
