@@ -16,6 +16,9 @@ set(KAISLA_COMMAND "${prefix}/games/kaisla --book ${KAISLA_BOOK} --log none")
 # "kaisla --book book.txt --log none".
 set(KAISLA_REGISTERED_COMMAND "${prefix}/games/kaisla --book book.txt --log none")
 set(KAISLA_REGISTRATION "cd ${KAISLA_BOOK_DIR};${KAISLA_REGISTERED_COMMAND}")
+# The fixed first line xboard requires of every registration file (format 0.0),
+# written by its character codes.
+string(ASCII 112 108 117 103 105 110 32 115 112 101 99 32 48 46 48 KAISLA_REGISTRATION_HEADER)
 if(prefix MATCHES "[ \t\"';\\\\]")
   message(FATAL_ERROR "xboard cannot run an engine whose path holds a blank, quote, semicolon or backslash: ${prefix}")
 endif()

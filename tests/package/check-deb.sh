@@ -48,8 +48,8 @@ cmp -s "$root/usr/share/games/plugins/logos/kaisla.png" "$src/packaging/kaisla.p
 gzip -t "$root/usr/share/doc/kaisla/changelog.gz" || fail "no changelog.gz"
 folder=/usr/share/games/kaisla
 command="/usr/games/kaisla --book book.txt --log none"
-# xboard's registration format: the template's header line, the command, the variant.
-{ head -n 1 "$src/packaging/kaisla.eng.in"; printf 'cd %s;%s\nchess\n' "$folder" "$command"; } >"$work/expected.eng"
+# xboard's registration format: its fixed header line, the command, the variant.
+{ printf 'plugin \163\160\145\143 0.0\n'; printf 'cd %s;%s\nchess\n' "$folder" "$command"; } >"$work/expected.eng"
 cmp -s "$root/usr/share/games/plugins/xboard/kaisla.eng" "$work/expected.eng" ||
   fail "the xboard registration is not 'cd $folder;$command' for chess"
 
