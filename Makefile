@@ -3,7 +3,6 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzzer
-FUZZ_SECONDS ?= 60
 PGO_BUILD ?= build-pgo
 # make fuzz FUZZER=engine (the whole engine), xboard (protocol-2 command
 # lines), uci (UCI command lines) or fen (FEN strings): each has its seed
@@ -16,6 +15,25 @@ FUZZ_CORPUS_fen = tests/fuzz/corpus-fen
 FUZZ_DICT_engine = -dict=tests/fuzz/engine.dict
 FUZZ_DICT_xboard = -dict=tests/fuzz/engine.dict
 FUZZ_DICT_uci = -dict=tests/fuzz/uci.dict
+# A run is FUZZ_RUNS inputs from the seed FUZZ_SEED: the same commit always
+# tries the same inputs, so its verdict depends on the commit alone (every
+# input runs in milliseconds, far inside the timeout). Two things would
+# otherwise steer the mutations by chance: the addresses that the compared
+# values hold, which change with each start unless address randomisation is
+# off (setarch -R), and the corpus folder read again every second (-reload=0).
+# FUZZ_SECONDS=N explores for N seconds from a random seed instead.
+FUZZ_SEED ?= 1
+FUZZ_FIXED_ADDRESSES := $(shell setarch -R true >/dev/null 2>&1 && echo setarch -R)
+FUZZ_RUNS_engine = 25000
+FUZZ_RUNS_xboard = 60000
+FUZZ_RUNS_uci = 120000
+FUZZ_RUNS_fen = 3000000
+FUZZ_RUNS ?= $(FUZZ_RUNS_$(FUZZER))
+ifdef FUZZ_SECONDS
+FUZZ_LENGTH = -max_total_time=$(FUZZ_SECONDS)
+else
+FUZZ_LENGTH = -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -reload=0
+endif
 JOBS ?= $(shell nproc)
 # make install / make uninstall: where to (DESTDIR, for staging, goes in front).
 PREFIX ?= /usr/local
@@ -65,15 +83,15 @@ test-tsan:
 	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/search_tests --gtest_brief=1 --gtest_filter='Strong*:Table*'
 	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/driver_tests --gtest_brief=1 --gtest_filter='*Strong*'
 
-# The libFuzzer target for FUZZ_SECONDS on a copy of the seed corpus (the
-# committed corpus stays as it is); findings go to $(FUZZ_BUILD)/findings and
-# make the run fail. One job: the machine is shared.
+# The libFuzzer target on a copy of the seed corpus (the committed corpus
+# stays as it is); findings go to $(FUZZ_BUILD)/findings and make the run
+# fail. One job: the machine is shared.
 fuzz:
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZER)_fuzzer
 	@rm -rf $(FUZZ_BUILD)/corpus-$(FUZZER) && mkdir -p $(FUZZ_BUILD)/corpus-$(FUZZER) $(FUZZ_BUILD)/findings
 	@cp $(FUZZ_CORPUS_$(FUZZER))/* $(FUZZ_BUILD)/corpus-$(FUZZER)/
-	$(FUZZ_BUILD)/$(FUZZER)_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+	$(if $(FUZZ_SECONDS),,$(FUZZ_FIXED_ADDRESSES)) $(FUZZ_BUILD)/$(FUZZER)_fuzzer $(FUZZ_LENGTH) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 		$(FUZZ_DICT_$(FUZZER)) -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus-$(FUZZER)
 
 # The engine, its tools, the book, the manual page and the xboard registration

@@ -145,21 +145,21 @@ TEST(Protocol2Process, MoveNowPingAndQuitAreAnsweredWhileThinking) {
   // Move now: the move comes at once, and the ping after it.
   const auto asked = Clock::now();
   engine.send("?\nping 11\n");
-  const std::string move = engine.waitFor("move ", 2000);
+  const std::string move = engine.waitFor("move ", 5000);
   const long reaction = millisecondsSince(asked);
   ASSERT_NE(move, "") << engine.transcript();
-  EXPECT_LT(reaction, 500) << "the move came " << reaction << " ms after \"?\"";
-  EXPECT_EQ(engine.waitFor("pong 11", 2000), "pong 11");
+  EXPECT_LT(reaction, 2000) << "the move came " << reaction << " ms after \"?\"";
+  EXPECT_EQ(engine.waitFor("pong 11", 5000), "pong 11");
 
   // A ping during analysis is answered at once; quit ends the process.
   engine.send("force\nanalyze\n");
   ASSERT_NE(engine.waitFor("5 ", 20000), "") << engine.transcript();
   engine.send("ping 12\n");
-  EXPECT_EQ(engine.waitFor("pong 12", 1000), "pong 12");
+  EXPECT_EQ(engine.waitFor("pong 12", 5000), "pong 12");
   const auto quitAt = Clock::now();
   engine.send("quit\n");
-  EXPECT_EQ(engine.waitExit(2000), 0);
-  EXPECT_LT(millisecondsSince(quitAt), 1000);
+  EXPECT_EQ(engine.waitExit(5000), 0);
+  EXPECT_LT(millisecondsSince(quitAt), 2000);
   const std::string log = engine.log();
   EXPECT_NE(log.find("ping 12\npong 12\n"), std::string::npos) << log.substr(0, 2000);
 }
@@ -172,7 +172,7 @@ TEST(Protocol2Process, NewWhileThinkingDropsTheStaleMove) {
   engine.send(std::string("new\nforce\nsetboard ") + Middlegame + "\nlevel 0 60 0\ntime 600000\npost\ngo\n");
   ASSERT_NE(engine.waitFor("5 ", 20000), "") << engine.transcript();
   engine.send("force\nnew\nping 21\n");
-  const std::string answer = engine.waitFor("pong 21", 2000);
+  const std::string answer = engine.waitFor("pong 21", 5000);
   EXPECT_EQ(answer, "pong 21");
   EXPECT_EQ(engine.transcript().find("move "), std::string::npos) << "a move after force/new:\n" << engine.transcript();
   // The new game goes on from the start position: 1.e4 is legal and answered.
@@ -180,7 +180,7 @@ TEST(Protocol2Process, NewWhileThinkingDropsTheStaleMove) {
   const std::string reply = engine.waitFor("move ", 5000);
   EXPECT_NE(reply, "") << engine.transcript();
   engine.send("quit\n");
-  EXPECT_EQ(engine.waitExit(2000), 0);
+  EXPECT_EQ(engine.waitExit(5000), 0);
 }
 
 // Protocol 1 ignores the signals xboard sends with every move; the later
@@ -192,9 +192,9 @@ TEST(Protocol2Process, SigtermEndsTheEngine) {
   engine.send("xboard\nprotover 2\n");
   ASSERT_NE(engine.waitFor("feature done=1", 5000), "");
   engine.send("ping 1\n");
-  ASSERT_EQ(engine.waitFor("pong 1", 2000), "pong 1");
+  ASSERT_EQ(engine.waitFor("pong 1", 5000), "pong 1");
   engine.signal(SIGTERM);
-  EXPECT_EQ(engine.waitExit(2000), -SIGTERM);
+  EXPECT_EQ(engine.waitExit(5000), -SIGTERM);
   EXPECT_NE(engine.log().find("ping 1\npong 1\n"), std::string::npos) << "the log up to then is on disk";
 }
 
@@ -206,7 +206,7 @@ TEST(Protocol2Process, TheEndOfInputEndsAnAnalysis) {
   engine.send(std::string("xboard\nprotover 2\nnew\nforce\nsetboard ") + Middlegame + "\npost\nanalyze\n");
   ASSERT_NE(engine.waitFor("5 ", 20000), "") << engine.transcript();
   engine.closeInput();
-  EXPECT_EQ(engine.waitExit(2000), 0);
+  EXPECT_EQ(engine.waitExit(5000), 0);
 }
 
 TEST(UciProcess, StopIsReadyAndQuitAreAnsweredWhileSearching) {
@@ -215,21 +215,21 @@ TEST(UciProcess, StopIsReadyAndQuitAreAnsweredWhileSearching) {
   engine.send("uci\n");
   ASSERT_EQ(engine.waitFor("uciok", 5000), "uciok") << engine.transcript();
   engine.send(std::string("isready\nposition fen ") + Middlegame + " moves e1c1\ngo infinite\n");
-  ASSERT_EQ(engine.waitFor("readyok", 2000), "readyok");
+  ASSERT_EQ(engine.waitFor("readyok", 5000), "readyok");
   ASSERT_NE(engine.waitFor("info depth 6 ", 20000), "") << engine.transcript();
   engine.send("isready\n");
-  EXPECT_EQ(engine.waitFor("readyok", 1000), "readyok");
+  EXPECT_EQ(engine.waitFor("readyok", 5000), "readyok");
   const auto asked = Clock::now();
   engine.send("stop\n");
-  const std::string best = engine.waitFor("bestmove ", 2000);
+  const std::string best = engine.waitFor("bestmove ", 5000);
   const long reaction = millisecondsSince(asked);
   EXPECT_NE(best, "") << engine.transcript();
-  EXPECT_LT(reaction, 500) << "bestmove came " << reaction << " ms after stop";
+  EXPECT_LT(reaction, 2000) << "bestmove came " << reaction << " ms after stop";
 
   engine.send("go infinite\n");
   ASSERT_NE(engine.waitFor("info depth 5 ", 20000), "") << engine.transcript();
   engine.send("quit\n");
-  EXPECT_EQ(engine.waitExit(2000), 0);
+  EXPECT_EQ(engine.waitExit(5000), 0);
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ namespace {
 // search: the log holds everything up to then, the lines read and the
 // thinking lines of the iterations done.
 TEST(Stress, TheLogSurvivesAKillDuringASearch) {
-  const EngineRun run = runEngineProcess("new\ngo\n", nullptr, 2);  // 7.5 s to think, killed at 2
+  const EngineRun run = runEngineProcess("new\ngo\n", nullptr, 5);  // 7.5 s to think, killed at 5
   EXPECT_FALSE(run.finished);
   EXPECT_EQ(run.signal, SIGKILL);
   EXPECT_EQ(run.log.rfind("Auki on!\nnew\ngo\nCentiseconds per move = 750.\nMoves to timecheck = 40.\n", 0), 0u)

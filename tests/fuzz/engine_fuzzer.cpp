@@ -11,12 +11,16 @@
 //
 // Without such a line the whole input is standard input and there is no
 // book.txt. The engine runs in a private scratch folder (its log and book
-// live in the current directory), its output goes to /dev/null, and its clock
-// is a fake that runs fast enough to end every search after a few polls.
+// live in the current directory), its output goes to /dev/null, its clock is
+// a fake that runs fast enough to end every timed search after a few polls,
+// and the later protocols search two plies deep at most, as in their own
+// fuzzers: under the sanitizers a search that thinks as long as a huge clock
+// allows would outlast any timeout, and prove nothing more.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -39,15 +43,19 @@ std::FILE* discard = nullptr;
 std::unique_ptr<Engine> engine;
 
 // The fake clock. Each reading advances 50 ms, or a quarter of the turn's
-// budget when that is more, so even "time 2147483647" ends a search after
-// four or five clock polls (a few thousand nodes).
+// budget (the larger of the search's two limits) when that is more, so even
+// "time 2147483647" ends a search after four or five clock polls (a few
+// thousand nodes).
 struct FakeClock {
   long millis = 0;
 };
 
 long readFakeClock(void* context) {
   FakeClock& clock = *static_cast<FakeClock*>(context);
-  long step = static_cast<long>(engine->time.centisecondsPerMove) * 10 / 4;
+  const SearchLimits& limits = engine->search.limits;
+  const long budget = std::max({static_cast<long>(engine->time.centisecondsPerMove),
+                                static_cast<long>(limits.centisecondsPerMove), static_cast<long>(limits.hardCentiseconds)});
+  long step = budget * 10 / 4;
   if (step < 50) step = 50;
   clock.millis += step;
   return clock.millis;
@@ -161,9 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // function of its input alone, so findings replay.
   setup.seedFromTime = false;
   setup.bookSeed = hashBytes(data, size);
-  // "memory" and "cores" in a later protocol: small tables, few threads.
+  // The later protocols' searches stay small; "memory" and "cores" give a
+  // small table and one thread, so that a run repeats exactly (a second
+  // thread would make the coverage, and so the fuzzing, depend on timing).
+  setup.depthCap = 2;
   setup.hashCap = 1;
-  setup.threadCap = 2;
+  setup.threadCap = 1;
   // A later protocol reads on this thread too, so that runs repeat exactly.
   FileScript rest;
   rest.file = in;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup.seedFromTime = false;
   setup.depthCap = 2;
   setup.hashCap = 1;
-  setup.threadCap = 2;
+  setup.threadCap = 1;
   startEngine(*engine, setup);
 #ifdef KAISLA_FUZZ_UCI
   if (runUci(*engine, lines) != 0) std::abort();
