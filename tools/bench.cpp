@@ -13,8 +13,8 @@
 #include <string>
 
 #include "board/tables.h"
-#include "driver/notation.h"
 #include "driver/fen.h"
+#include "driver/notation.h"
 #include "rules/history.h"
 #include "search/root.h"
 #include "search/state.h"

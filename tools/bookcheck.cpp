@@ -78,8 +78,7 @@ void checkForm(std::size_t index, BookLine& line) {
     const std::string word = text.substr(start, end - start);
     if (word.empty())
       return report(index, "column %zu: moves must be separated by single blanks, with none at either end", start + 1);
-    if (word.size() != MoveTextLength || !isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) ||
-        !isRank(word[3]))
+    if (word.size() != MoveTextLength || !isFile(word[0]) || !isRank(word[1]) || !isFile(word[2]) || !isRank(word[3]))
       return report(index, "move %d \"%s\" is not a four-character coordinate move", number, printable(word).c_str());
     line.moves.push_back(word);
     if (end == text.size()) break;
@@ -116,9 +115,11 @@ void checkReachable(std::size_t index, const std::vector<BookLine>& lines) {
     for (std::size_t k = first + 1; k < index; ++k) {
       if (beginsWith(lines[k].text, key)) continue;
       if (k == first + 1)
-        return report(index, "never chosen after \"%s\": the first block of lines beginning with those moves is line %zu alone",
-                      key.c_str(), first + 1);
-      return report(index, "never chosen after \"%s\": the first block of lines beginning with those moves is lines %zu-%zu",
+        return report(
+            index, "never chosen after \"%s\": the first block of lines beginning with those moves is line %zu alone",
+            key.c_str(), first + 1);
+      return report(index,
+                    "never chosen after \"%s\": the first block of lines beginning with those moves is lines %zu-%zu",
                     key.c_str(), first + 1, k);
     }
   }
@@ -162,8 +163,8 @@ int main(int argc, char** argv) {
     const bool terminated = i + 1 < lines.size() || !lastUnterminated;
     const std::size_t pieceLength = lines[i].text.size() + (terminated ? 1 : 0);
     if (pieceLength > BookLineSize - 1)
-      report(i, "%zu characters%s: the reader takes at most %d at a time and cuts the line into pieces",
-             pieceLength, terminated ? " with its newline" : "", BookLineSize - 1);
+      report(i, "%zu characters%s: the reader takes at most %d at a time and cuts the line into pieces", pieceLength,
+             terminated ? " with its newline" : "", BookLineSize - 1);
     checkForm(i, lines[i]);
     if (lines[i].wellFormed) checkLegality(i, lines[i]);
   }
@@ -175,10 +176,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].wellFormed) checkReachable(i, lines);
 
-  std::stable_sort(problems.begin(), problems.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [index, message] : problems) std::printf("%s:%zu: %s\n", bookPath, index + 1, message.c_str());
-  if (problems.empty()) std::printf("%s: %zu lines, no problems\n", bookPath, lineCount);
-  else std::printf("%s: %zu lines, %zu problem%s\n", bookPath, lineCount, problems.size(), problems.size() == 1 ? "" : "s");
+  if (problems.empty())
+    std::printf("%s: %zu lines, no problems\n", bookPath, lineCount);
+  else
+    std::printf("%s: %zu lines, %zu problem%s\n", bookPath, lineCount, problems.size(),
+                problems.size() == 1 ? "" : "s");
   return problems.empty() ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/tables.h"
-#include "driver/notation.h"
 #include "driver/fen.h"
+#include "driver/notation.h"
 #include "movegen/generate.h"
 #include "rules/legality.h"
 

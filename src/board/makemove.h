@@ -16,10 +16,10 @@ constexpr int LongCastlingBonus = 10;
 // game's own moves, legality trials, the mate and stalemate tests), so that
 // the node counts it reports cover them all.
 struct MoveCounters {
-  int ply;                // distance of the current node from the root; callers lower it again
-  std::uint64_t node;     // moves made since the last engine move
-  int nodeCountdown;      // moves left until the search next polls its clock
-  Log* log;               // where a null move (from == to) is reported; may be null
+  int ply;             // distance of the current node from the root; callers lower it again
+  std::uint64_t node;  // moves made since the last engine move
+  int nodeCountdown;   // moves left until the search next polls its clock
+  Log* log;            // where a null move (from == to) is reported; may be null
 };
 
 // The move alone, counted nowhere. Reads the moving and captured pieces and

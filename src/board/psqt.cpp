@@ -87,7 +87,7 @@ constexpr Table forWhite(const Table& diagram) {
 
 constexpr PieceSquareTable buildPieceSquareTable() {
   PieceSquareTable t{};
-  const Table* diagrams[7] = {nullptr, &KingDiagram, &QueenDiagram, &RookDiagram,
+  const Table* diagrams[7] = {nullptr,        &KingDiagram,   &QueenDiagram, &RookDiagram,
                               &BishopDiagram, &KnightDiagram, &PawnDiagram};
   for (int kind = 1; kind <= 6; ++kind) {
     t[6 + kind] = forWhite(*diagrams[kind]);

@@ -64,9 +64,7 @@ void buildTables();  // once per process; later calls return at once
 // Bit utilities
 constexpr std::uint8_t NoSquare = 255;
 
-inline std::uint8_t lowestBit(Bitboard b) {
-  return b ? static_cast<std::uint8_t>(__builtin_ctzll(b)) : NoSquare;
-}
+inline std::uint8_t lowestBit(Bitboard b) { return b ? static_cast<std::uint8_t>(__builtin_ctzll(b)) : NoSquare; }
 
 inline std::uint8_t popCount(Bitboard b) { return static_cast<std::uint8_t>(__builtin_popcountll(b)); }
 

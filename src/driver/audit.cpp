@@ -5,7 +5,7 @@
 namespace {
 
 // Names by code + 6.
-constexpr const char* CodeNames[13] = {"BPAWN", "BKNIGHT", "BBISHOP", "BROOK",  "BQUEEN",  "BKING", "tyhj\xE4",
+constexpr const char* CodeNames[13] = {"BPAWN", "BKNIGHT", "BBISHOP", "BROOK",   "BQUEEN",  "BKING", "tyhj\xE4",
                                        "WKING", "WQUEEN",  "WROOK",   "WBISHOP", "WKNIGHT", "WPAWN"};
 
 // The ten piece bitboards in the order they are examined.

@@ -25,10 +25,10 @@ constexpr int BookLineSize = 260;  // read buffer: a piece of at most 259 charac
 constexpr int BookRandomMax = 32767;
 
 struct Book {
-  std::FILE* file;        // null without a book
-  unsigned randomState;   // of the 15-bit generator
-  bool polyglot;          // the file is a Polyglot book, not a text book
-  bool namedPromotions;   // the front end can announce an under-promotion (else a promotion is the queen)
+  std::FILE* file;       // null without a book
+  unsigned randomState;  // of the 15-bit generator
+  bool polyglot;         // the file is a Polyglot book, not a text book
+  bool namedPromotions;  // the front end can announce an under-promotion (else a promotion is the queen)
 };
 
 bool openBook(Book& book, const char* path);  // false if it cannot be opened

@@ -1,6 +1,5 @@
 #include "driver/display.h"
 
-
 namespace {
 
 constexpr char FrameLine[] = "+---+---+---+---+---+---+---+---+\n";

@@ -16,21 +16,21 @@
 #include "search/strong.h"
 
 struct Engine {
-  Console console;     // the protocol channel
-  Log log;             // the game log
-  Clock clock;         // real time
-  Game game;           // position, game records and settings
-  TimeControl time;    // clock settings and the turn's budget
-  Book book;           // the book file and its random generator
-  SearchState search;  // counters, tables and limits of the search
-  InputReader reader;  // reads the input on a thread of its own once a later protocol is spoken
-  SearchStyle style;   // which search plays
+  Console console;      // the protocol channel
+  Log log;              // the game log
+  Clock clock;          // real time
+  Game game;            // position, game records and settings
+  TimeControl time;     // clock settings and the turn's budget
+  Book book;            // the book file and its random generator
+  SearchState search;   // counters, tables and limits of the search
+  InputReader reader;   // reads the input on a thread of its own once a later protocol is spoken
+  SearchStyle style;    // which search plays
   StrongSearch strong;  // the strong style's table and threads, set up when first chosen
   int hashMegabytes;    // the strong style's table size
   int threads;          // the strong style's search threads
-  int depthCap;        // from the setup
-  int hashCap;         // from the setup
-  int threadCap;       // from the setup
+  int depthCap;         // from the setup
+  int hashCap;          // from the setup
+  int threadCap;        // from the setup
 };
 
 // What a run is given; the defaults are the program's own.

@@ -55,9 +55,12 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error) {
   if (popCount(pos.WhiteKing) != 1 || popCount(pos.BlackKing) != 1) return fail(error, "each side needs one king");
   recomputeColourSets(pos);
 
-  if (side == "w") pos.sideToMove = White;
-  else if (side == "b") pos.sideToMove = Black;
-  else return fail(error, "the side to move must be w or b");
+  if (side == "w")
+    pos.sideToMove = White;
+  else if (side == "b")
+    pos.sideToMove = Black;
+  else
+    return fail(error, "the side to move must be w or b");
 
   if (castling != "-") {
     for (char c : castling) {

@@ -10,12 +10,12 @@ constexpr int MovesPlayedSize = 1400;  // characters, terminating zero included
 
 struct Game {
   Position position;
-  GameRecord record;                 // positions, threePliesBack, gamePly
+  GameRecord record;                  // positions, threePliesBack, gamePly
   char movesPlayed[MovesPlayedSize];  // "e2e4 e7e5 ...", the book's key
-  bool engineActive;       // answer moves and "go" by playing; off in force mode
-  bool bookAvailable;      // the book file could be opened
-  bool useBook;            // consult the book for the next engine move
-  bool firstMoveRejected;  // a move text was rejected before the first ply
+  bool engineActive;                  // answer moves and "go" by playing; off in force mode
+  bool bookAvailable;                 // the book file could be opened
+  bool useBook;                       // consult the book for the next engine move
+  bool firstMoveRejected;             // a move text was rejected before the first ply
 };
 
 // Start values of the settings, as at start-up: engine on, book available and in use.

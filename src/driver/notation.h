@@ -1,8 +1,8 @@
 #pragma once
 // Pure coordinate notation: "e2e4", and on input an optional promotion letter.
 
-#include "board/position.h"
 #include "board/move.h"
+#include "board/position.h"
 
 constexpr int MoveTextSize = 5;      // four characters and the terminating zero
 constexpr int LongMoveTextSize = 6;  // and a promotion letter

@@ -1,9 +1,9 @@
 #include "driver/style.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "driver/engine.h"
 #include "search/root.h"

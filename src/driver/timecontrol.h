@@ -13,10 +13,10 @@ enum class TimeMode : int {
 };
 
 struct TimeControl {
-  int timeLeft;             // engine's remaining time as last reported ("time")
-  int movesToTimecheck;     // engine moves to make before the next control, this one included
-  int movesPerControl;      // reload value of movesToTimecheck ("level")
-  int incrementSeconds;     // per-move increment ("level")
+  int timeLeft;          // engine's remaining time as last reported ("time")
+  int movesToTimecheck;  // engine moves to make before the next control, this one included
+  int movesPerControl;   // reload value of movesToTimecheck ("level")
+  int incrementSeconds;  // per-move increment ("level")
   TimeMode timeMode;
   long turnStart;           // clock reading when the turn began
   int centisecondsPerMove;  // budget of the coming move

@@ -15,8 +15,7 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out, bool& kingCaptureFound
 
   // The enemy king stands where one of our pawns attacks.
   const int enemyKingSquare = Side == White ? pos.blackKingSquare : pos.whiteKingSquare;
-  const Bitboard kingAttackers =
-      (Side == White ? blackPawnAttacks : whitePawnAttacks)[enemyKingSquare] & pawns;
+  const Bitboard kingAttackers = (Side == White ? blackPawnAttacks : whitePawnAttacks)[enemyKingSquare] & pawns;
   if (kingAttackers)
     return addKingCapture<Side>(out, lowestBit(kingAttackers), enemyKingSquare, pawn, kingCaptureFound);
 

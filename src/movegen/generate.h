@@ -9,8 +9,8 @@
 // Every generator writes from `first` on and returns one past its last entry,
 // with the king-capture flag.
 
-#include "board/position.h"
 #include "board/move.h"
+#include "board/position.h"
 
 GeneratedMoves generateMoves(const Position& pos, MoveEntry* first);       // for sideToMove
 GeneratedMoves generateWhiteMoves(const Position& pos, MoveEntry* first);  // whatever sideToMove says

@@ -4,8 +4,8 @@
 // the rights bit stands for the rook on its corner).
 
 #include "board/attacks.h"
-#include "board/tables.h"
 #include "board/move.h"
+#include "board/tables.h"
 
 template <int Side>
 struct Sides {
@@ -23,9 +23,7 @@ struct Sides {
   static Bitboard king(const Position& p) { return Side == White ? p.WhiteKing : p.BlackKing; }
   static Bitboard enemyKing(const Position& p) { return Side == White ? p.BlackKing : p.WhiteKing; }
   static Bitboard rookQueens(const Position& p) { return Side == White ? p.WhiteRookQueens : p.BlackRookQueens; }
-  static Bitboard bishopQueens(const Position& p) {
-    return Side == White ? p.WhiteBishopQueens : p.BlackBishopQueens;
-  }
+  static Bitboard bishopQueens(const Position& p) { return Side == White ? p.WhiteBishopQueens : p.BlackBishopQueens; }
   static Bitboard up(Bitboard b, int n) { return Side == White ? b << n : b >> n; }
 };
 

@@ -76,7 +76,8 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
 
 template <int Side>
 inline MoveEntry* quietSteps(MoveEntry* out, int from, int piece, Bitboard targets) {
-  for (; targets; targets = clearLowest(targets)) out = addEntry(out, encodeMove(Side, from, lowestBit(targets), piece, 0));
+  for (; targets; targets = clearLowest(targets))
+    out = addEntry(out, encodeMove(Side, from, lowestBit(targets), piece, 0));
   return out;
 }
 

@@ -10,8 +10,8 @@
 //   whether a legal move exists, so it never stops early and returns only
 //   the end of its list.
 
-#include "board/position.h"
 #include "board/move.h"
+#include "board/position.h"
 
 GeneratedMoves generateTactical(const Position& pos, MoveEntry* first);
 MoveEntry* generateQuiet(const Position& pos, MoveEntry* first);

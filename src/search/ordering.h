@@ -7,7 +7,7 @@
 #include "board/position.h"
 #include "search/state.h"
 
-constexpr int QuietBase = 28000;       // quiet moves score history - QuietBase
+constexpr int QuietBase = 28000;  // quiet moves score history - QuietBase
 constexpr int KillerBonus = 1000;
 constexpr int PvMoveScore = 10000;     // in full lists: ahead of every capture
 constexpr int PvCaptureScore = 20000;  // in capture lists

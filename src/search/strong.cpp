@@ -85,8 +85,8 @@ long elapsedCentiseconds(const SearchState& s) { return (readClock(s.limits.cloc
 // the front end or the budget, and a soft one that ends the iterations.
 long hardLimit(const SearchLimits& limits) {
   if (limits.infinite) return -1;
-  const long hard = limits.hardCentiseconds > 0 ? limits.hardCentiseconds
-                                                : limits.centisecondsPerMove - limits.clockMargin;
+  const long hard =
+      limits.hardCentiseconds > 0 ? limits.hardCentiseconds : limits.centisecondsPerMove - limits.clockMargin;
   return hard < 1 ? 1 : hard;
 }
 long softLimit(const SearchLimits& limits) {

@@ -61,8 +61,8 @@ struct StrongSearch {
   int threads;
   std::unique_ptr<StrongWorker> workers[MaxThreads];
   std::atomic<bool> stop;
-  bool searched;   // a search ran since the table and histories were last cleared
-  int megabytes;   // the table's size as last set
+  bool searched;  // a search ran since the table and histories were last cleared
+  int megabytes;  // the table's size as last set
 };
 
 // Setting up: once with the table size and thread count, and again whenever

@@ -22,12 +22,18 @@
 // the board. Empty when all is well.
 inline std::string boardDisagreement(const Position& pos) {
   std::ostringstream why;
-  const Bitboard white[6] = {pos.WhiteKing, pos.WhiteRookQueens & pos.WhiteBishopQueens,
-                             pos.WhiteRookQueens & ~pos.WhiteBishopQueens, pos.WhiteBishopQueens & ~pos.WhiteRookQueens,
-                             pos.WhiteKnights, pos.WhitePawns};
-  const Bitboard black[6] = {pos.BlackKing, pos.BlackRookQueens & pos.BlackBishopQueens,
-                             pos.BlackRookQueens & ~pos.BlackBishopQueens, pos.BlackBishopQueens & ~pos.BlackRookQueens,
-                             pos.BlackKnights, pos.BlackPawns};
+  const Bitboard white[6] = {pos.WhiteKing,
+                             pos.WhiteRookQueens & pos.WhiteBishopQueens,
+                             pos.WhiteRookQueens & ~pos.WhiteBishopQueens,
+                             pos.WhiteBishopQueens & ~pos.WhiteRookQueens,
+                             pos.WhiteKnights,
+                             pos.WhitePawns};
+  const Bitboard black[6] = {pos.BlackKing,
+                             pos.BlackRookQueens & pos.BlackBishopQueens,
+                             pos.BlackRookQueens & ~pos.BlackBishopQueens,
+                             pos.BlackBishopQueens & ~pos.BlackRookQueens,
+                             pos.BlackKnights,
+                             pos.BlackPawns};
   for (int square = 0; square < 64; ++square) {
     int inSets = 0, code = 0;
     for (int kind = 0; kind < 6; ++kind) {
@@ -38,9 +44,11 @@ inline std::string boardDisagreement(const Position& pos) {
       why << "square " << square << ": board " << int(pos.board[square]) << ", bitboards " << code
           << (inSets > 1 ? " (in several sets)" : "") << "\n";
   }
-  if (pos.WhitePieces != (pos.WhiteKing | pos.WhitePawns | pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens))
+  if (pos.WhitePieces !=
+      (pos.WhiteKing | pos.WhitePawns | pos.WhiteKnights | pos.WhiteRookQueens | pos.WhiteBishopQueens))
     why << "WhitePieces is not the union of the white sets\n";
-  if (pos.BlackPieces != (pos.BlackKing | pos.BlackPawns | pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens))
+  if (pos.BlackPieces !=
+      (pos.BlackKing | pos.BlackPawns | pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens))
     why << "BlackPieces is not the union of the black sets\n";
   if (pos.WhiteKing != squareMask[pos.whiteKingSquare & 63] || pos.whiteKingSquare > 63)
     why << "whiteKingSquare " << int(pos.whiteKingSquare) << " is not the white king's square\n";
@@ -125,11 +133,10 @@ inline Position randomPlacement(std::mt19937& rng, int pieces) {
   auto put = [&pos](int square, int code) {
     const Bitboard mask = squareMask[square];
     pos.board[square] = static_cast<std::int8_t>(code);
-    Bitboard* sets[2][7] = {
-        {nullptr, &pos.WhiteKing, &pos.WhiteRookQueens, &pos.WhiteRookQueens, &pos.WhiteBishopQueens,
-         &pos.WhiteKnights, &pos.WhitePawns},
-        {nullptr, &pos.BlackKing, &pos.BlackRookQueens, &pos.BlackRookQueens, &pos.BlackBishopQueens,
-         &pos.BlackKnights, &pos.BlackPawns}};
+    Bitboard* sets[2][7] = {{nullptr, &pos.WhiteKing, &pos.WhiteRookQueens, &pos.WhiteRookQueens,
+                             &pos.WhiteBishopQueens, &pos.WhiteKnights, &pos.WhitePawns},
+                            {nullptr, &pos.BlackKing, &pos.BlackRookQueens, &pos.BlackRookQueens,
+                             &pos.BlackBishopQueens, &pos.BlackKnights, &pos.BlackPawns}};
     const int colour = code < 0, kind = code < 0 ? -code : code;
     *sets[colour][kind] |= mask;
     if (kind == 2) *(colour ? &pos.BlackBishopQueens : &pos.WhiteBishopQueens) |= mask;

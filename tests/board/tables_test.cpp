@@ -86,8 +86,14 @@ TEST(Tables, Rays) {
     SCOPED_TRACE(s);
     const Bitboard all[] = {rayNorth[s],     raySouth[s],     rayEast[s],      rayWest[s],
                             rayNorthEast[s], rayNorthWest[s], raySouthEast[s], raySouthWest[s]};
-    const int lengths[] = {8 - r, r + 1, 8 - f, f + 1, std::min(8 - r, 8 - f), std::min(8 - r, f + 1),
-                           std::min(r + 1, 8 - f), std::min(r + 1, f + 1)};
+    const int lengths[] = {8 - r,
+                           r + 1,
+                           8 - f,
+                           f + 1,
+                           std::min(8 - r, 8 - f),
+                           std::min(8 - r, f + 1),
+                           std::min(r + 1, 8 - f),
+                           std::min(r + 1, f + 1)};
     for (int i = 0; i < 8; ++i) {
       EXPECT_TRUE(all[i] & squareMask[s]) << "ray " << i << " holds its origin";
       EXPECT_EQ(popCount(all[i]), lengths[i]) << "ray " << i;

@@ -26,9 +26,9 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 Bitboard Position::*const PieceSets[10] = {
-    &Position::WhiteKing,       &Position::WhiteKnights,      &Position::WhitePawns, &Position::WhiteRookQueens,
-    &Position::WhiteBishopQueens, &Position::BlackKing,       &Position::BlackKnights, &Position::BlackPawns,
-    &Position::BlackRookQueens, &Position::BlackBishopQueens,
+    &Position::WhiteKing,         &Position::WhiteKnights,      &Position::WhitePawns,   &Position::WhiteRookQueens,
+    &Position::WhiteBishopQueens, &Position::BlackKing,         &Position::BlackKnights, &Position::BlackPawns,
+    &Position::BlackRookQueens,   &Position::BlackBishopQueens,
 };
 
 TEST(Audit, ConsistentPositionsWriteNothing) {
@@ -70,7 +70,7 @@ TEST(Audit, BlackPawnReportsItsMissingColourSetBeforeBlackBishopQueens) {
 // each code reports the sets it must not be in, in the fixed order, plus the
 // empty line; 128 distinct messages in all.
 TEST(Audit, AllMessagesOfEveryCode) {
-  const char* names[13] = {"BPAWN", "BKNIGHT", "BBISHOP", "BROOK",  "BQUEEN",  "BKING", "tyhj\xE4",
+  const char* names[13] = {"BPAWN", "BKNIGHT", "BBISHOP", "BROOK",   "BQUEEN",  "BKING", "tyhj\xE4",
                            "WKING", "WQUEEN",  "WROOK",   "WBISHOP", "WKNIGHT", "WPAWN"};
   std::set<std::string> distinct;
   for (int code = -6; code <= 6; ++code) {

@@ -110,13 +110,13 @@ TEST_F(BookTest, NothingToSaySwitchesTheBookOff) {
     const char* game;
   };
   const Case cases[] = {
-      {"e2e4 e7e5\n", "e2e4 e7e5"},              // the game has reached the end of the line
-      {"e2e4 e7e5\n", "d2d4"},                   // no line fits
-      {"e2e4 e7e5\n", "e2e4 e7e5 g1f3"},         // the game goes past every line
-      {"e2e4 e7e\n", "e2e4"},                    // the next word is shorter than a move
-      {"e2e4   \n", "e2e4"},                     // only blanks follow
-      {"d2d4 d7d5\ne2e4 e7e5", "e2e4"},          // the fitting line is the last and has no newline
-      {"", "e2e4"},                              // an empty book
+      {"e2e4 e7e5\n", "e2e4 e7e5"},       // the game has reached the end of the line
+      {"e2e4 e7e5\n", "d2d4"},            // no line fits
+      {"e2e4 e7e5\n", "e2e4 e7e5 g1f3"},  // the game goes past every line
+      {"e2e4 e7e\n", "e2e4"},             // the next word is shorter than a move
+      {"e2e4   \n", "e2e4"},              // only blanks follow
+      {"d2d4 d7d5\ne2e4 e7e5", "e2e4"},   // the fitting line is the last and has no newline
+      {"", "e2e4"},                       // an empty book
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("book \"") + c.book + "\" after " + c.game);
@@ -178,12 +178,12 @@ TEST_F(BookTest, IllegalRepliesGiveTheEmptyMoveAndKeepTheBook) {
     const char* game;
   };
   const Case cases[] = {
-      {"e2e4 e7e5 e4e5\n", "e2e4 e7e5"},                   // a pawn onto a blocked square
-      {"e2e4 e7e5 e3e4\n", "e2e4 e7e5"},                   // from an empty square
-      {"e2e4 e7e5 e2e9\n", "e2e4 e7e5"},                   // not a move text
-      {"e2e4 e7e5 g1f3xxxx\n", "e2e4 e7e5"},               // eight characters
-      {"e2e4 e7e5 e1g1\n", "e2e4 e7e5"},                   // castling through its own pieces
-      {"e2e4 f7f6 d1h5 g8h6\n", "e2e4 f7f6 d1h5"},         // leaves the king in check
+      {"e2e4 e7e5 e4e5\n", "e2e4 e7e5"},                      // a pawn onto a blocked square
+      {"e2e4 e7e5 e3e4\n", "e2e4 e7e5"},                      // from an empty square
+      {"e2e4 e7e5 e2e9\n", "e2e4 e7e5"},                      // not a move text
+      {"e2e4 e7e5 g1f3xxxx\n", "e2e4 e7e5"},                  // eight characters
+      {"e2e4 e7e5 e1g1\n", "e2e4 e7e5"},                      // castling through its own pieces
+      {"e2e4 f7f6 d1h5 g8h6\n", "e2e4 f7f6 d1h5"},            // leaves the king in check
       {"d2d4 e7e5 e1d2 f8b4 d2e1\n", "d2d4 e7e5 e1d2 f8b4"},  // the king back along the checking line
   };
   for (const Case& c : cases) {

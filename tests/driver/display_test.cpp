@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/makemove.h"
-#include "driver/notation.h"
 #include "driver/engine_fixture.h"
+#include "driver/notation.h"
 #include "support/fixtures.h"
 
 namespace {

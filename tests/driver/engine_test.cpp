@@ -232,10 +232,10 @@ class TwoEngines : public testing::Test {
     std::string logPath;
     std::string input;  // everything the relay wrote to it
     std::string output;
-    int toEngine[2];    // pipe: relay -> engine
-    int fromEngine[2];  // pipe: engine -> relay
-    std::FILE* relayIn = nullptr;    // the relay writes here
-    std::FILE* relayOut = nullptr;   // and reads here
+    int toEngine[2];                // pipe: relay -> engine
+    int fromEngine[2];              // pipe: engine -> relay
+    std::FILE* relayIn = nullptr;   // the relay writes here
+    std::FILE* relayOut = nullptr;  // and reads here
     std::thread thread;
 
     EngineSetup setup(std::FILE* in, std::FILE* out) {

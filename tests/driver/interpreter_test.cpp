@@ -59,7 +59,7 @@ TEST_F(Interpreter, WhiteAndBlackSetTheSideToMove) {
   const Case cases[] = {
       {"black\n", Black},
       {"black\nwhite\n", White},
-      {"xyz\nblack\n", White},                // held back after a rejected first move
+      {"xyz\nblack\n", White},               // held back after a rejected first move
       {"xyz\nnew\nblack\n", Black},          // until "new"
       {"force\ne2e4\nxyz\nwhite\n", White},  // a rejection after the first ply holds nothing back
   };
@@ -76,7 +76,7 @@ TEST_F(Interpreter, AMoveIsMatchedOnItsSquaresAndPromotesToThePieceItNames) {
     const char* text;
     int piece;  // on e8 afterwards
   };
-  const Case cases[] = {{"e7e8", WQUEEN}, {"e7e8q", WQUEEN}, {"e7e8r", WROOK}, {"e7e8b", WBISHOP},
+  const Case cases[] = {{"e7e8", WQUEEN},   {"e7e8q", WQUEEN}, {"e7e8r", WROOK}, {"e7e8b", WBISHOP},
                         {"e7e8n", WKNIGHT}, {"e7e8k", WQUEEN}, {"e7e8x", WQUEEN}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,7 +113,7 @@ TEST_F(Interpreter, DrawOffersFollowTheLastSearchScore) {
     bool accepted;
   };
   const Case cases[] = {
-      {21, White, 201, true},  {21, White, 200, false}, {21, Black, 199, true},
+      {21, White, 201, true},  {21, White, 200, false},  {21, Black, 199, true},
       {21, Black, 200, false}, {20, Black, -500, false}, {21, Black, Unscored, true},
   };
   for (const Case& c : cases) {

@@ -32,12 +32,12 @@ struct ParseCase {
 
 TEST(TextToMove, Examples) {
   const ParseCase cases[] = {
-      {"e2e4", E2, E4, 0},       {"e2e4\n", E2, E4, 0},     {"e7e8q", E7, E8, 2},     {"e7e8q\n", E7, E8, 2},
-      {"a7a8r", A7, A8, 3},      {"h2h1b", H2, H1, 4},      {"b7c8n", B7, C8, 5},     {"e7e8Q", E7, E8, 0},
-      {"e7e8k", E7, E8, 0},      {"e2e4 ", E2, E4, 0},      {"h8a1", H8, A1, 0},      {"e7e8qxy", E7, E8, 2},
-      {"E2E4", 0, 0, 0},         {"i2i4", 0, 0, 0},         {"e2e9", 0, 0, 0},        {"e0e4", 0, 0, 0},
-      {"e4", 0, 0, 0},           {"O-O", 0, 0, 0},          {"", 0, 0, 0},            {"e2e4 abc\n", 0, 0, 0},
-      {"e7e8qxyz", 0, 0, 0},     {"e2-e4", 0, 0, 0},
+      {"e2e4", E2, E4, 0},   {"e2e4\n", E2, E4, 0}, {"e7e8q", E7, E8, 2}, {"e7e8q\n", E7, E8, 2},
+      {"a7a8r", A7, A8, 3},  {"h2h1b", H2, H1, 4},  {"b7c8n", B7, C8, 5}, {"e7e8Q", E7, E8, 0},
+      {"e7e8k", E7, E8, 0},  {"e2e4 ", E2, E4, 0},  {"h8a1", H8, A1, 0},  {"e7e8qxy", E7, E8, 2},
+      {"E2E4", 0, 0, 0},     {"i2i4", 0, 0, 0},     {"e2e9", 0, 0, 0},    {"e0e4", 0, 0, 0},
+      {"e4", 0, 0, 0},       {"O-O", 0, 0, 0},      {"", 0, 0, 0},        {"e2e4 abc\n", 0, 0, 0},
+      {"e7e8qxyz", 0, 0, 0}, {"e2-e4", 0, 0, 0},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -140,14 +140,12 @@ TEST(BoardStringSetUp, EnPassantDigitNeedsAPawnThatJustPassed) {
     int epSquare;
   };
   const Case cases[] = {
-      {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", '4', E6},
-      {"4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", '4', E3},
-      {"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", '4', 0},   // the pawn in front is White's own
+      {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", '4', E6},  {"4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", '4', E3},
+      {"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", '4', 0},    // the pawn in front is White's own
       {"4k3/8/4n3/4p3/8/8/8/4K3 w - - 0 1", '4', 0},  // the square passed over is occupied
       {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", '4', 0},    // White to move: the square is e6
       {"4k3/8/8/p7/8/8/8/4K3 w - - 0 1", '0', 0},     // the a-file cannot be told from none
-      {"4k3/8/8/7p/8/8/8/4K3 w - - 0 1", '7', H6},
-      {"4k3/8/8/7p/8/8/8/4K3 w - - 0 1", '8', 0},
+      {"4k3/8/8/7p/8/8/8/4K3 w - - 0 1", '7', H6},   {"4k3/8/8/7p/8/8/8/4K3 w - - 0 1", '8', 0},
       {"4k3/8/8/7p/8/8/8/4K3 w - - 0 1", 'a', 0},
   };
   for (const Case& c : cases) {

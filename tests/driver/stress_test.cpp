@@ -5,23 +5,21 @@
 // absurd clock values. Searches get budgets of a few centiseconds at most.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <memory>
 
 #include "board/makemove.h"
 #include "driver/display.h"
@@ -48,9 +46,7 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The engine binary lies beside this test program.
 std::string enginePath() {
@@ -124,8 +120,8 @@ void expectCleanEnd(const EngineRun& run, const std::string& what) {
   EXPECT_EQ(run.exitStatus, 0) << what << ": ended by signal " << run.signal;
   const std::size_t budget = run.log.rfind("Centiseconds per move = ");
   EXPECT_TRUE(budget != std::string::npos && run.log.find("\nMoves to timecheck = ", budget) != std::string::npos &&
-              run.log.back() == '\n' && run.log.find('\n', run.log.find("\nMoves to timecheck = ", budget) + 1) ==
-                                            run.log.size() - 1)
+              run.log.back() == '\n' &&
+              run.log.find('\n', run.log.find("\nMoves to timecheck = ", budget) + 1) == run.log.size() - 1)
       << what << ": the log does not end with the time lines:\n"
       << run.log.substr(run.log.size() > 600 ? run.log.size() - 600 : 0);
 }
@@ -168,11 +164,11 @@ TEST(Stress, CrowdedSetUpsAreSearched) {
       {"60 queens, the kings cornered",
        boardRows({"qqqqqq0k", "qqqqqqqq", "qqqqqqqq", "qqqqqqqq", "QQQQQQQQ", "QQQQQQQQ", "QQQQQQQQ", "K0QQQQQQ"}),
        true},
-      {"three kings a side", boardRows({"k000000k", "00000000", "000k0000", "00000q00", "00Q00000", "0000K000",
-                                        "00000000", "K000000K"}),
+      {"three kings a side",
+       boardRows({"k000000k", "00000000", "000k0000", "00000q00", "00Q00000", "0000K000", "00000000", "K000000K"}),
        true},
-      {"no kings at all", boardRows({"qqqq0000", "00000000", "00000000", "00000000", "00000000", "00000000",
-                                     "00000000", "0000QQQQ"}),
+      {"no kings at all",
+       boardRows({"qqqq0000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "0000QQQQ"}),
        true},
       {"the black king en prise",
        boardRows({"0000k000", "00000000", "00000000", "00000000", "00000000", "00000000", "0000Q000", "0000K000"}),
@@ -293,11 +289,15 @@ TEST(Stress, BrokenLinesAreReadAsLinesOrPieces) {
   const std::vector<Case> cases = {
       // 10,000 characters and the newline: 123 pieces of 81 and one of 38.
       {"a line of 10,000 characters", "new\n" + std::string(10000, 'e') + "\nquit\n", 124},
-      {"move text 10,000 characters long", "new\n" + [] {
-         std::string s;
-         while (s.size() < 10000) s += "e2e4 ";
-         return s;
-       }() + "\ngo\nquit\n", 124},
+      {"move text 10,000 characters long",
+       "new\n" +
+           [] {
+             std::string s;
+             while (s.size() < 10000) s += "e2e4 ";
+             return s;
+           }() +
+           "\ngo\nquit\n",
+       124},
       // A carriage return is no newline: "quit\r" is no command, while the
       // move text reads only its first four characters.
       {"control bytes", "new\n" + controls + "\nforce\ne2e4\r\nquit\r\n\x1b[A\n", 3},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <string>
 
 namespace {
@@ -98,10 +97,10 @@ TEST_F(TimeControlTest, BudgetsAtTheEdges) {
     int budget;
   };
   const Case cases[] = {
-      {"mtt 0", "time 3000", 100},         // no moves left to count: as sudden death
-      {"mtt 5", "time 0", 0},              // spent: the search stops at its first poll
-      {"mtt -2", "time 3000", -1500},      // a negative count gives a negative budget
-      {"mtt -1", "time -2147483648", INT_MAX},  // no overflow
+      {"mtt 0", "time 3000", 100},                  // no moves left to count: as sudden death
+      {"mtt 5", "time 0", 0},                       // spent: the search stops at its first poll
+      {"mtt -2", "time 3000", -1500},               // a negative count gives a negative budget
+      {"mtt -1", "time -2147483648", INT_MAX},      // no overflow
       {"mtt 1", "time 99999999999", INT_MAX - 90},  // clamped to the int range
   };
   for (const Case& c : cases) {

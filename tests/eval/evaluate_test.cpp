@@ -151,10 +151,8 @@ TEST(Evaluate, HeavyPiecesOnFiles) {
       {"6k1/8/8/8/8/R7/8/3R2K1 w - - 0 1", 2 * 16},        // two open files
       {"6k1/3RQ3/8/8/8/8/8/6K1 w - - 0 1", 2 * 16 + 30},   // two on the seventh rank
       {"6k1/3RQR2/8/8/8/8/8/6K1 w - - 0 1", 3 * 16 + 30},  // the rank bonus is given once
-      {"3r2k1/8/3q4/8/8/8/8/6K1 w - - 0 1", -2 * 36},
-      {"3r2k1/8/3q4/8/8/3P4/8/6K1 w - - 0 1", -2 * 6},
-      {"6k1/8/8/8/8/8/3rq3/6K1 w - - 0 1", -2 * 16 - 30},
-      {"3r2k1/8/3q4/8/8/8/8/3R2K1 w - - 0 1", 16 - 2 * 36},
+      {"3r2k1/8/3q4/8/8/8/8/6K1 w - - 0 1", -2 * 36},     {"3r2k1/8/3q4/8/8/3P4/8/6K1 w - - 0 1", -2 * 6},
+      {"6k1/8/8/8/8/8/3rq3/6K1 w - - 0 1", -2 * 16 - 30}, {"3r2k1/8/3q4/8/8/8/8/3R2K1 w - - 0 1", 16 - 2 * 36},
   };
   for (const Case& c : cases) EXPECT_EQ(heavyPieceFiles(positionFromFen(c.fen)), c.expected) << c.fen;
 }

@@ -53,8 +53,9 @@ struct FakeClock {
 long readFakeClock(void* context) {
   FakeClock& clock = *static_cast<FakeClock*>(context);
   const SearchLimits& limits = engine->search.limits;
-  const long budget = std::max({static_cast<long>(engine->time.centisecondsPerMove),
-                                static_cast<long>(limits.centisecondsPerMove), static_cast<long>(limits.hardCentiseconds)});
+  const long budget =
+      std::max({static_cast<long>(engine->time.centisecondsPerMove), static_cast<long>(limits.centisecondsPerMove),
+                static_cast<long>(limits.hardCentiseconds)});
   long step = budget * 10 / 4;
   if (step < 50) step = 50;
   clock.millis += step;
@@ -157,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // glibc's fmemopen refuses an empty buffer; an empty input is /dev/null.
-  std::FILE* in = stdinPart.empty() ? std::fopen("/dev/null", "r")
-                                    : fmemopen(stdinPart.data(), stdinPart.size(), "r");
+  std::FILE* in = stdinPart.empty() ? std::fopen("/dev/null", "r") : fmemopen(stdinPart.data(), stdinPart.size(), "r");
   if (!in) std::abort();
   FakeClock clock;
   EngineSetup setup;

@@ -109,14 +109,13 @@ struct OrderCase {
 TEST(GenerateTest, ExactOrders) {
   const OrderCase cases[] = {
       {"r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/8/PPP2PPP/RNBQKBNR w KQkq - 0 1",
-       {"d4e5", "a2a4", "b2b4", "c2c4", "f2f4", "g2g4", "h2h4", "a2a3", "b2b3", "c2c3", "f2f3", "g2g3",
-        "h2h3", "d4d5", "b1d2", "b1a3", "b1c3", "g1e2", "g1f3", "g1h3", "e1d2", "e1e2", "d1d2", "d1d3",
-        "c1d2", "c1e3", "c1f4", "c1g5", "c1h6", "d1e2", "d1f3", "d1g4", "d1h5", "f1e2", "f1d3", "f1c4",
-        "f1b5", "f1a6"},
+       {"d4e5", "a2a4", "b2b4", "c2c4", "f2f4", "g2g4", "h2h4", "a2a3", "b2b3", "c2c3", "f2f3", "g2g3", "h2h3",
+        "d4d5", "b1d2", "b1a3", "b1c3", "g1e2", "g1f3", "g1h3", "e1d2", "e1e2", "d1d2", "d1d3", "c1d2", "c1e3",
+        "c1f4", "c1g5", "c1h6", "d1e2", "d1f3", "d1g4", "d1h5", "f1e2", "f1d3", "f1c4", "f1b5", "f1a6"},
        "pawn moves grouped by kind, then knights, king, lines and diagonals; the queen twice"},
       {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1",
-       {"e1f1", "e1d2", "e1e2", "e1f2", "d1a1", "d1b1", "d1c1", "d1d2", "d1d3", "d1d4", "d1d5", "d1d6", "d1d7",
-        "d1d8", "d1c2", "d1e2", "d1b3", "d1f3", "d1a4", "d1g4", "d1h5"},
+       {"e1f1", "e1d2", "e1e2", "e1f2", "d1a1", "d1b1", "d1c1", "d1d2", "d1d3", "d1d4", "d1d5",
+        "d1d6", "d1d7", "d1d8", "d1c2", "d1e2", "d1b3", "d1f3", "d1a4", "d1g4", "d1h5"},
        "a queen's lines first, its diagonals last"},
       {"4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1",
        {"e5d6", "c5d6", "c5c6", "e5e6", "e1d1", "e1f1", "e1d2", "e1e2", "e1f2"},
@@ -173,7 +172,8 @@ TEST(GenerateTest, ExampleWords) {
   EXPECT_EQ(Generated("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1").word("e8c8"), 0x087F5E1u);
   EXPECT_EQ(Generated("4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1").word("e5d6"), 0x2535720u);
   EXPECT_EQ(Generated("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1").word("g7h8"), 0x86B7FB0u);
-  EXPECT_EQ(Generated("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1").word("g7g8"), encodeMove(White, G7, G8, WPAWN, 0) | PromoteQueen);
+  EXPECT_EQ(Generated("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1").word("g7g8"),
+            encodeMove(White, G7, G8, WPAWN, 0) | PromoteQueen);
   EXPECT_EQ(Generated("8/8/8/8/3k4/2P1P3/8/4K3 w - - 0 1").word("c3d4"), encodeMove(White, C3, D4, WPAWN, BKING));
   const Generated black("4k3/8/8/8/3pPp2/8/8/4K3 b - e3 0 1");
   EXPECT_EQ(black.word("d4e3"), encodeMove(Black, D4, E3, BPAWN, WPAWN) | EnPassant);

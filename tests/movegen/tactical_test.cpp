@@ -166,8 +166,7 @@ void expectSplitOfFullGeneration(const Position& pos, const std::string& where) 
   const int enemy = pos.sideToMove == White ? Black : White;
   for (const MoveEntry* e = full; e < fullEnd; ++e) {
     const Move m = e->move;
-    const bool kingStep = std::abs(movePiece(m)) == WKING && moveCaptured(m) == 0 &&
-                          !(m & (CastleShort | CastleLong));
+    const bool kingStep = std::abs(movePiece(m)) == WKING && moveCaptured(m) == 0 && !(m & (CastleShort | CastleLong));
     if (!(kingStep && isAttacked(pos, moveTo(m), enemy))) expected.push_back(m);
   }
   std::sort(expected.begin(), expected.end());
@@ -176,7 +175,8 @@ void expectSplitOfFullGeneration(const Position& pos, const std::string& where) 
     ASSERT_FALSE(isQuiet(e->move)) << where << " tactical " << moveText(e->move);
     ASSERT_EQ(entryScore(*e), Unscored) << where;
   }
-  for (const MoveEntry* e = quiet; e < quietEnd; ++e) ASSERT_TRUE(isQuiet(e->move)) << where << " quiet " << moveText(e->move);
+  for (const MoveEntry* e = quiet; e < quietEnd; ++e)
+    ASSERT_TRUE(isQuiet(e->move)) << where << " quiet " << moveText(e->move);
 
   std::vector<Move> got = sortedWords(tactical, tacticalEnd);
   const std::vector<Move> quietWords = sortedWords(quiet, quietEnd);
@@ -201,7 +201,8 @@ TEST(Tactical, TacticalAndQuietSplitFullGenerationOverRandomGames) {
     for (int game = 0; game < 8; ++game) {
       Position pos = positionFromFen(fen);
       for (int plyCount = 0; plyCount < 120; ++plyCount) {
-        const std::string where = std::string(fen) + " game " + std::to_string(game) + " ply " + std::to_string(plyCount);
+        const std::string where =
+            std::string(fen) + " game " + std::to_string(game) + " ply " + std::to_string(plyCount);
         expectSplitOfFullGeneration(pos, where);
         // The other side to move, which may be able to take the king.
         Position flipped = pos;

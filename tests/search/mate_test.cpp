@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstdio>
-
 #include <memory>
 
 #include "search/root.h"

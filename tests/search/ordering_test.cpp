@@ -52,11 +52,11 @@ TEST_F(Ordering, CaptureScoreTakesATenthOfTheMoverWhenTheTargetIsGuarded) {
   const Case cases[] = {
       {"4k3/8/8/2p5/3r4/5N2/8/4K3 w - - 0 1", "f3d4", 500 - 31},  // rook guarded by a pawn
       {"4k3/8/8/8/3r4/5N2/8/4K3 w - - 0 1", "f3d4", 500},         // unguarded
-      {"4k3/8/8/8/3q4/3P4/4K3/8 b - - 0 1", "d4d3", 100 - 90},     // queen takes a pawn the king guards
-      {"4k3/8/8/8/2p5/3p4/4K3/8 w - - 0 1", "e2d3", 100},          // a king loses nothing
-      {"4k3/8/8/2p5/8/3p4/4K3/8 w - - 0 1", "e2e3", 0},            // not a capture
-      {"4k3/8/8/2pP4/8/8/8/4K3 w - c6 0 1", "d5c6", 100},          // en passant onto an empty square
-      {"4k3/1P5b/8/8/8/8/8/4K3 w - - 0 1", "b7b8", 0},             // promotion without capture
+      {"4k3/8/8/8/3q4/3P4/4K3/8 b - - 0 1", "d4d3", 100 - 90},    // queen takes a pawn the king guards
+      {"4k3/8/8/8/2p5/3p4/4K3/8 w - - 0 1", "e2d3", 100},         // a king loses nothing
+      {"4k3/8/8/2p5/8/3p4/4K3/8 w - - 0 1", "e2e3", 0},           // not a capture
+      {"4k3/8/8/2pP4/8/8/8/4K3 w - c6 0 1", "d5c6", 100},         // en passant onto an empty square
+      {"4k3/1P5b/8/8/8/8/8/4K3 w - - 0 1", "b7b8", 0},            // promotion without capture
   };
   for (const Case& c : cases) {
     const Position pos = positionFromFen(c.fen);
@@ -134,7 +134,8 @@ TEST_F(Ordering, KillersRaiseQuietMovesAndShiftOnNewCutoffs) {
   MoveEntry list[3] = {third, first, second};
   orderMoves(s, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"e2e4", "g1f3", "d2d4"}));
-  EXPECT_EQ(scores(list, list + 3), (std::vector<int>{20 - QuietBase + KillerBonus, 9 - QuietBase + KillerBonus, -QuietBase}));
+  EXPECT_EQ(scores(list, list + 3),
+            (std::vector<int>{20 - QuietBase + KillerBonus, 9 - QuietBase + KillerBonus, -QuietBase}));
 
   recordCutoff(h, pos, third, 2, 1);
   EXPECT_EQ(moveText(h.killerPrimary[2].move), "d2d4");

@@ -106,7 +106,8 @@ const char* const StalematedWithCaptures = "b1k5/8/8/8/5p2/4p1p1/4n1N1/7K w - - 
 
 TEST_F(Search, QuiescenceStandsPatAtBetaEvenInCheck) {
   // White is in check from the queen on d2 and could take it.
-  for (const char* fen : {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
+  for (const char* fen :
+       {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
     Position pos = positionFromFen(fen);
     const int stand = evaluate(pos);
     EXPECT_EQ(quiesce(s, pos, stand - 100, stand), stand) << fen;
@@ -116,7 +117,8 @@ TEST_F(Search, QuiescenceStandsPatAtBetaEvenInCheck) {
 
 TEST_F(Search, QuiescenceWithoutTacticalMoveReturnsTheStaticValue) {
   // The second position is in check from the knight on f3, which nothing can take.
-  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1"}) {
+  for (const char* fen :
+       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1"}) {
     Position pos = positionFromFen(fen);
     EXPECT_EQ(quiesce(s, pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
     EXPECT_EQ(counters.node, 0u) << fen;
@@ -285,7 +287,8 @@ TEST_F(Search, RootStopsDeepeningAtAFoundMate) {
   const std::vector<std::string>& thinking = reports.iterations;
   ASSERT_FALSE(thinking.empty());
   EXPECT_LE(thinking.size(), 4u);
-  EXPECT_EQ(thinking.back().rfind(std::to_string(thinking.size() + 1) + " " + std::to_string(entryScore(best)) + " ", 0), 0u)
+  EXPECT_EQ(
+      thinking.back().rfind(std::to_string(thinking.size() + 1) + " " + std::to_string(entryScore(best)) + " ", 0), 0u)
       << thinking.back();
 }
 

@@ -15,9 +15,8 @@ TEST(SearchState, ClockStopsThirtyCentisecondsBeforeTheBudget) {
     bool stops;
   };
   const Case cases[] = {
-      {30, 0, false}, {30, 9, false},   {30, 10, true},  // a whole centisecond must pass
-      {29, 0, true},  {0, 0, true},     {1000, 9709, false},
-      {1000, 9710, true},
+      {30, 0, false}, {30, 9, false}, {30, 10, true},  // a whole centisecond must pass
+      {29, 0, true},  {0, 0, true},   {1000, 9709, false}, {1000, 9710, true},
   };
   const auto s = newSearchState();
   long clockNow = 0;

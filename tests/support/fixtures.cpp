@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/notation.h"
 #include "driver/fen.h"
+#include "driver/notation.h"
 
 Position positionFromFen(const std::string& fen) {
   Position pos;
