@@ -39,7 +39,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test test-shuffle test-sanitize test-tsan test-long fuzz clean install uninstall deb
+.PHONY: all build run test test-shuffle test-sanitize test-tsan test-long fuzz clean install uninstall deb format format-check
 
 all: build
 
@@ -60,6 +60,14 @@ run:
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+# Every C++ source laid out as .clang-format says: format-check fails on one
+# that is not (CI runs it), format rewrites them.
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check:
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # The whole suite, the long perft lines included.
 test-long: build
