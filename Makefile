@@ -87,9 +87,9 @@ test-sanitize:
 # (two threads among them) and an engine playing on two threads.
 test-tsan:
 	@CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAISLA_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target search_tests driver_tests
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target search_tests engine_tests
 	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/search_tests --gtest_brief=1 --gtest_filter='Strong*:Table*'
-	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/driver_tests --gtest_brief=1 --gtest_filter='*Strong*'
+	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/engine_tests --gtest_brief=1 --gtest_filter='*Strong*'
 
 # The libFuzzer target on a copy of the seed corpus (the committed corpus
 # stays as it is); findings go to $(FUZZ_BUILD)/findings and make the run

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/engine.h"
-#include "driver/options.h"
+#include "engine/commandline.h"
+#include "protocol/gameloop.h"
 
 int main(int argc, char** argv) {
   EngineSetup setup;

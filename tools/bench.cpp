@@ -13,8 +13,8 @@
 #include <string>
 
 #include "board/tables.h"
-#include "driver/fen.h"
-#include "driver/notation.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
 #include "rules/history.h"
 #include "search/root.h"
 #include "search/state.h"

@@ -19,8 +19,8 @@
 
 #include "board/makemove.h"
 #include "board/tables.h"
-#include "driver/book.h"
-#include "driver/notation.h"
+#include "book/book.h"
+#include "notation/movetext.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "board/tables.h"
-#include "driver/fen.h"
-#include "driver/notation.h"
 #include "movegen/generate.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
 #include "rules/legality.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // of each in the book's choice. Exit status 0 when the book knows the
 // position, 1 when it does not, 2 when the book or the FEN cannot be read.
 
-#include "driver/polyglot.h"
+#include "book/polyglot.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -12,8 +12,8 @@
 
 #include "board/tables.h"
 #include "board/zobrist.h"
-#include "driver/fen.h"
-#include "driver/notation.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

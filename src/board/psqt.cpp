@@ -1,6 +1,6 @@
 #include "board/psqt.h"
 
-#include "board/position.h"
+#include "board/types.h"
 
 namespace {
 

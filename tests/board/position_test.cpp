@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board_checks.h"
-#include "driver/notation.h"
+#include "notation/movetext.h"
 
 namespace {
 

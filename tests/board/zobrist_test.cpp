@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/makemove.h"
-#include "driver/notation.h"
 #include "movegen/generate.h"
+#include "notation/movetext.h"
 #include "rules/legality.h"
 #include "support/fixtures.h"
 

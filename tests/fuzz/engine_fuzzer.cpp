@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/engine.h"
+#include "protocol/gameloop.h"
 
 namespace {
 
@@ -180,14 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rest.file = in;
   rest.script.revealAfter = 2;
   LineSource lines = fileScriptSource(rest);
-  setup.lines = &lines;
 
   // The engine ignores SIGINT and SIGTERM (as xboard needs); libFuzzer's own
   // handlers come back after each run so that it can still be stopped.
   struct sigaction savedInt, savedTerm;
   sigaction(SIGINT, nullptr, &savedInt);
   sigaction(SIGTERM, nullptr, &savedTerm);
-  const int status = runEngine(*engine, setup);
+  const int status = runEngine(*engine, setup, &lines);
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGTERM, &savedTerm, nullptr);
 

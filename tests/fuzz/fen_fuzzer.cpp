@@ -9,8 +9,8 @@
 
 #include "board/tables.h"
 #include "board/validate.h"
-#include "driver/fen.h"
 #include "movegen/generate.h"
+#include "notation/fen.h"
 #include "rules/legality.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "driver/engine.h"
-#include "driver/linesource.h"
-#include "driver/uci.h"
-#include "driver/xboard.h"
+#include "engine/engine.h"
+#include "protocol/linesource.h"
+#include "protocol/uci.h"
+#include "protocol/xboard2.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 // The source folders are layers, each including only the folders below it:
-// base, board, movegen, rules, eval, search, driver, then main.cpp. This test
+// base, board, movegen, rules, eval, search, notation, book, engine,
+// protocol, then main.cpp. This test
 // reads every #include "..." line under src/ and fails on an include of a
 // higher layer, of a folder that is not in the list, of a header that does
-// not exist, and on a cycle among the headers.
+// not exist, and on a cycle among the topics (a header and its source count
+// as one topic: engine.cpp including xboard.h, which includes engine.h, is a
+// cycle).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> Layers = {"base", "board", "movegen", "rules", "eval", "search", "driver"};
+const std::vector<std::string> Layers = {"base",   "board",    "movegen", "rules",  "eval",
+                                         "search", "notation", "book",    "engine", "protocol"};
 
 int layerOf(const std::string& folder) {
   const auto it = std::find(Layers.begin(), Layers.end(), folder);
@@ -96,38 +100,50 @@ TEST(Layers, EveryIncludePointsDownOrAcross) {
   }
 }
 
-TEST(Layers, HeadersIncludeNoCycle) {
-  const fs::path root = KAISLA_SOURCE_DIR "/src";
+std::string topicOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+// The include graph among topics ("engine/engine" for engine.h and engine.cpp).
+std::map<std::string, std::set<std::string>> topicGraph(const std::vector<Include>& includes) {
   std::map<std::string, std::set<std::string>> graph;
-  for (const Include& include : readIncludes(root))
-    if (include.from.ends_with(".h")) graph[include.from].insert(include.to);
-  std::map<std::string, int> state;
-  for (const auto& [header, edges] : graph) {
+  for (const Include& include : includes) {
+    const std::string from = topicOf(include.from), to = topicOf(include.to);
+    if (from != to) graph[from].insert(to);
+  }
+  return graph;
+}
+
+TEST(Layers, TopicsIncludeNoCycle) {
+  const fs::path root = KAISLA_SOURCE_DIR "/src";
+  const auto graph = topicGraph(readIncludes(root));
+  std::set<std::string> reported;
+  for (const auto& [topic, edges] : graph) {
+    std::map<std::string, int> state;
     std::vector<std::string> path;
-    if (state[header] == 0 && findCycle(graph, header, state, path)) {
-      std::string cycle;
-      for (const std::string& step : path) cycle += step + " -> ";
-      ADD_FAILURE() << "include cycle: " << cycle.substr(0, cycle.size() - 4);
-    }
+    if (!findCycle(graph, topic, state, path)) continue;
+    // The cycle alone, without the way that led to it.
+    const auto start = std::find(path.begin(), path.end(), path.back());
+    std::string cycle;
+    for (auto step = start; step != path.end(); ++step) cycle += *step + (step + 1 != path.end() ? " -> " : "");
+    if (reported.insert(*std::min_element(start, path.end() - 1)).second) ADD_FAILURE() << "include cycle: " << cycle;
   }
 }
 
-// The test itself: an upward include and a cycle are found.
+// The test itself: an upward include, and a cycle through a source, are found.
 TEST(Layers, TheChecksSeeAnUpwardIncludeAndACycle) {
   const fs::path scratch = fs::temp_directory_path() / ("kaisla-layers-" + std::to_string(getpid()));
   fs::remove_all(scratch);
   fs::create_directories(scratch / "board");
-  fs::create_directories(scratch / "search");
-  std::ofstream(scratch / "board" / "a.h") << "#include \"search/b.h\"\n";
-  std::ofstream(scratch / "search" / "b.h") << "#include \"board/a.h\"\n";
+  fs::create_directories(scratch / "engine");
+  std::ofstream(scratch / "board" / "a.h") << "#include \"engine/b.h\"\n";
+  std::ofstream(scratch / "engine" / "b.h") << "#include \"engine/c.h\"\n";
+  std::ofstream(scratch / "engine" / "c.cpp") << "#include \"engine/b.h\"\n";
   const std::vector<Include> includes = readIncludes(scratch);
-  ASSERT_EQ(includes.size(), 2u);
+  ASSERT_EQ(includes.size(), 3u);
   EXPECT_GT(layerOf(folderOf(includes[0].to)), layerOf(folderOf(includes[0].from)));
-  std::map<std::string, std::set<std::string>> graph;
-  for (const Include& include : includes) graph[include.from].insert(include.to);
+  const auto graph = topicGraph(includes);
   std::map<std::string, int> state;
   std::vector<std::string> path;
-  EXPECT_TRUE(findCycle(graph, "board/a.h", state, path));
+  EXPECT_TRUE(findCycle(graph, "engine/b", state, path));
   fs::remove_all(scratch);
 }
 

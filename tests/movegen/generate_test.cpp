@@ -6,7 +6,7 @@
 #include <random>
 
 #include "board/board_checks.h"
-#include "driver/notation.h"
+#include "notation/movetext.h"
 #include "rules/gameend.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "board/board_checks.h"
-#include "driver/notation.h"
+#include "notation/movetext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/notation.h"
+#include "notation/movetext.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/fen.h"
-#include "driver/notation.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
 
 Position positionFromFen(const std::string& fen) {
   Position pos;

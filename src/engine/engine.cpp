@@ -1,0 +1,141 @@
+#include "engine/engine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+#include "board/tables.h"
+#include "search/root.h"
+
+namespace {
+
+// Time use of the strong style, in centiseconds.
+constexpr int StrongReserve = 30;       // never planned for: the protocol's own delays
+constexpr int StrongReserveShare = 50;  // and a fiftieth of the clock on top
+constexpr int IncrementalMoves = 25;    // moves an incremental or sudden-death clock is shared over
+constexpr int MaxMovesToGo = 50;
+constexpr int SoftPercent = 70;      // of a move's share: no iteration begins after it
+constexpr int HardShares = 3;        // a move may use this many shares when an iteration runs long
+constexpr int HardClockDivisor = 2;  // but never more than this part of the clock
+
+// A table larger than half the machine's memory would be swapped or killed
+// by the system: such a wish gets half the memory.
+int affordableMegabytes(int megabytes) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return megabytes;
+  const long long half = static_cast<long long>(pages) * pageSize / 2 >> 20;
+  return static_cast<int>(std::clamp<long long>(megabytes, 1, std::max(half, 1LL)));
+}
+
+}  // namespace
+
+void setSearchStyle(Engine& engine, SearchStyle style) {
+  engine.style = style;
+  if (style == SearchStyle::Strong && !engine.strong.workers[0])
+    setUpStrongSearch(engine.strong, engine.hashMegabytes, engine.threads);
+}
+
+void setHashMegabytes(Engine& engine, int megabytes) {
+  engine.hashMegabytes = affordableMegabytes(std::clamp(megabytes, 1, std::clamp(engine.hashCap, 1, MaxHashMegabytes)));
+  if (engine.strong.workers[0]) resizeStrongTable(engine.strong, engine.hashMegabytes);
+}
+
+void setSearchThreads(Engine& engine, int threads) {
+  engine.threads = std::clamp(threads, 1, std::clamp(engine.threadCap, 1, MaxThreads));
+  if (engine.strong.workers[0]) setStrongThreads(engine.strong, engine.threads);
+}
+
+void clearSearchMemory(Engine& engine) {
+  if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
+}
+
+void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
+  const long reserve = StrongReserve + std::max(tc.timeLeft, 0) / StrongReserveShare;
+  const long left = std::max(static_cast<long>(tc.timeLeft) - reserve, 1L);
+  const int movesToGo = tc.timeMode == TimeMode::MovesPerControl && tc.movesToTimecheck > 0
+                            ? std::min(tc.movesToTimecheck, MaxMovesToGo)
+                            : IncrementalMoves;
+  const long share = left / movesToGo + static_cast<long>(tc.incrementSeconds) * 100 * 3 / 4;
+  const long hard = std::max(std::min(share * HardShares, left / HardClockDivisor), 1L);
+  const long soft = std::min(share * SoftPercent / 100, hard);
+  limits.softCentiseconds = static_cast<int>(std::max(soft, 1L));
+  limits.hardCentiseconds = static_cast<int>(hard);
+}
+
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
+  if (engine.style != SearchStyle::Strong) return searchRoot(engine.search, pos, record);
+  setSearchStyle(engine, SearchStyle::Strong);
+  const MoveEntry chosen = searchStrong(engine.strong, engine.search, pos, record);
+  // Where the draw-offer answer reads the last search's score.
+  engine.search.pvTable[0][0] = chosen;
+  return chosen;
+}
+
+// The book answers with a legal generated move, or leaves the turn to the
+// search (and switches itself off once it knows nothing more).
+MoveEntry chooseEngineMove(Engine& engine) {
+  Game& game = engine.game;
+  MoveEntry chosen = BlankEntry;
+  bool fromBook = false;
+  if (game.useBook) {
+    const BookResult result = bookMove(engine.book, game.position, game.movesPlayed, engine.search.counters);
+    if (result.answer == BookAnswer::OutOfBook) game.useBook = false;
+    fromBook = result.answer == BookAnswer::Move;
+    if (fromBook) chosen = result.entry;
+  }
+  // The search works on a copy: the game's position stays the game's while
+  // the front end reads it during the search.
+  Position root = game.position;
+  if (!fromBook) chosen = searchEngineMove(engine, root, game.record);
+  if (movePiece(chosen.move) == 0) {
+    game.useBook = false;
+    chosen = searchEngineMove(engine, root, game.record);
+  }
+  return chosen;
+}
+
+void startEngine(Engine& engine, const EngineSetup& setup) {
+  // Step 1. xboard signals the engine before each move it passes on and
+  // together with "quit"; the default actions would end the engine mid-game.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, SIG_IGN);
+  engine.console = {setup.input, setup.output, 0};
+  engine.clock = setup.clock;
+  engine.depthCap = setup.depthCap;
+  engine.hashCap = setup.hashCap;
+  engine.threadCap = setup.threadCap;
+
+  // Step 2. Settings and the log.
+  resetGameSettings(engine.game);
+  resetTimeControl(engine.time);
+  engine.log = {};
+  if (setup.logPath && !openLog(engine.log, setup.logPath))
+    std::fprintf(stderr, "kaisla: cannot create %s, playing without a log\n", setup.logPath);
+  logWrite(engine.log, "Auki on!\n");
+
+  // Step 3. Tables, the random seed, the search state and the game.
+  buildTables();
+  engine.book = {nullptr, 1, false, false};
+  seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
+  resetSearchState(engine.search);
+  setHashMegabytes(engine, setup.hashMegabytes);
+  setSearchThreads(engine, setup.threads);
+  setSearchStyle(engine, setup.style);
+  clearSearchMemory(engine);  // an engine started again forgets its last run
+  engine.search.counters.log = &engine.log;
+  engine.search.report = {};
+  newGame(engine.game, engine.search);
+
+  // Step 4. The book.
+  if (engine.game.useBook && !(setup.bookPath && openBook(engine.book, setup.bookPath)))
+    engine.game.bookAvailable = engine.game.useBook = false;
+}
+
+void stopEngine(Engine& engine) {
+  closeBook(engine.book);
+  closeLog(engine.log);
+  std::fflush(engine.console.output);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The engine: every record it keeps, start-up and shutdown, and the choice
+// of its move (book or search), which every protocol shares.
+
+#include <cstdio>
+
+#include "base/clock.h"
+#include "base/console.h"
+#include "base/log.h"
+#include "book/book.h"
+#include "engine/game.h"
+#include "engine/style.h"
+#include "engine/timecontrol.h"
+#include "search/state.h"
+#include "search/strong.h"
+
+struct Engine {
+  Console console;      // the protocol channel
+  Log log;              // the game log
+  Clock clock;          // real time
+  Game game;            // position, game records and settings
+  TimeControl time;     // clock settings and the turn's budget
+  Book book;            // the book file and its random generator
+  SearchState search;   // counters, tables and limits of the search
+  SearchStyle style;    // which search plays
+  StrongSearch strong;  // the strong style's table and threads, set up when first chosen
+  int hashMegabytes;    // the strong style's table size
+  int threads;          // the strong style's search threads
+  int depthCap;         // from the setup
+  int hashCap;          // from the setup
+  int threadCap;        // from the setup
+};
+
+// What a run is given; the defaults are the program's own.
+struct EngineSetup {
+  std::FILE* input = stdin;
+  std::FILE* output = stdout;
+  const char* logPath = "logfile.txt";  // null: no log
+  const char* bookPath = "book.txt";    // null: no book
+  Clock clock = MonotonicClock;
+  bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
+  unsigned bookSeed = 0;
+  SearchStyle style = SearchStyle::Classic;
+  int hashMegabytes = DefaultHashMegabytes;
+  int threads = 1;
+  // The deepest iteration any search of the later protocols may start
+  // (fuzzing keeps every search small with it).
+  int depthCap = MaxDepth;
+  // The largest table and the most threads the protocol options may ask for
+  // (fuzzing keeps them small).
+  int hashCap = MaxHashMegabytes;
+  int threadCap = MaxThreads;
+};
+
+// The two ends of a run: start-up puts every record into its start state
+// and opens the files; shutdown closes them. Every record is set up afresh,
+// so a record can run many times. The search reports to no one until a
+// protocol sets its hooks.
+void startEngine(Engine& engine, const EngineSetup& setup);
+void stopEngine(Engine& engine);
+
+// The engine's move in the game's position: the book's while it has one,
+// otherwise the search's within the limits already set in engine.search.
+// BlankEntry when even the search finds nothing.
+MoveEntry chooseEngineMove(Engine& engine);
+
+// The search alone, in `pos` after the game `record`, within the limits set.
+MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record);
+
+// Style settings, what the protocol options call; each may be called between
+// searches at any time. The strong style's table and threads are set up
+// when the style is first chosen, at the sizes last set.
+void setSearchStyle(Engine& engine, SearchStyle style);
+void setHashMegabytes(Engine& engine, int megabytes);  // 1 to MaxHashMegabytes; clears the table
+void setSearchThreads(Engine& engine, int threads);    // 1 to MaxThreads
+void clearSearchMemory(Engine& engine);                // a new game: the strong style's table and histories
+
+// The strong style's soft and hard limits for the coming move, from the
+// clock the time control was last told.
+void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits);

@@ -1,0 +1,104 @@
+#include "notation/fen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "board/attacks.h"
+#include "board/tables.h"
+#include "notation/setup.h"
+
+namespace {
+
+bool fail(std::string& error, const std::string& message) {
+  error = message;
+  return false;
+}
+
+bool parseCounter(const std::string& field, int& value) {
+  if (field.empty() || field.size() > 6) return false;
+  for (char c : field)
+    if (c < '0' || c > '9') return false;
+  value = std::atoi(field.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool parseFen(const std::string& fen, Position& pos, std::string& error) {
+  std::istringstream in(fen);
+  std::string placement, side, castling, ep, halfmove = "0", fullmove = "1", extra;
+  if (!(in >> placement >> side >> castling >> ep)) return fail(error, "a FEN needs at least four fields");
+  in >> halfmove >> fullmove;
+  if (in >> extra) return fail(error, "a FEN has at most six fields");
+
+  std::memset(&pos, 0, sizeof pos);
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return fail(error, "bad rank in the piece placement");
+      --rank, file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return fail(error, "too many squares in a rank");
+    } else {
+      const char* letters = "KQRBNPkqrbnp";
+      const char* found = std::strchr(letters, c);
+      if (!found || c == '\0') return fail(error, std::string("unknown piece letter '") + c + "'");
+      if (file >= 8) return fail(error, "too many squares in a rank");
+      const int index = static_cast<int>(found - letters);
+      placePiece(pos, rank * 8 + file, index < 6 ? index + 1 : -(index - 5));
+      ++file;
+    }
+  }
+  if (rank != 0 || file != 8) return fail(error, "the piece placement does not cover eight ranks");
+  if (popCount(pos.WhiteKing) != 1 || popCount(pos.BlackKing) != 1) return fail(error, "each side needs one king");
+  recomputeColourSets(pos);
+
+  if (side == "w")
+    pos.sideToMove = White;
+  else if (side == "b")
+    pos.sideToMove = Black;
+  else
+    return fail(error, "the side to move must be w or b");
+
+  if (castling != "-") {
+    for (char c : castling) {
+      switch (c) {
+        case 'K': pos.castleRights |= WhiteShort; break;
+        case 'Q': pos.castleRights |= WhiteLong; break;
+        case 'k': pos.castleRights |= BlackShort; break;
+        case 'q': pos.castleRights |= BlackLong; break;
+        default: return fail(error, "bad castling field");
+      }
+    }
+  }
+
+  if (ep != "-") {
+    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
+      return fail(error, "bad en-passant square");
+    pos.epSquare = static_cast<std::uint8_t>((ep[0] - 'a') + 8 * (ep[1] - '1'));
+  }
+
+  int fullmoves;
+  if (!parseCounter(halfmove, pos.fiftyCounter) || !parseCounter(fullmove, fullmoves))
+    return fail(error, "bad move counters");
+  return true;
+}
+
+bool setUpFromFen(const std::string& fen, Position& pos, std::string& error) {
+  Position read;
+  if (!parseFen(fen, read, error)) return false;
+  if ((read.WhitePawns | read.BlackPawns) & (Rank1 | Rank8)) return fail(error, "a pawn on the first or last rank");
+  if (inCheck(read, read.sideToMove == White ? Black : White)) return fail(error, "the side not to move is in check");
+  dropStrandedCastleRights(read);
+  if (read.epSquare) {
+    const bool whiteToMove = read.sideToMove == White;
+    const int passer = whiteToMove ? read.epSquare - 8 : read.epSquare + 8;
+    const bool behindAPawn = rankOf(read.epSquare) == (whiteToMove ? 5 : 2) && read.board[read.epSquare] == 0 &&
+                             read.board[passer] == (whiteToMove ? BPAWN : WPAWN);
+    if (!behindAPawn) read.epSquare = 0;
+  }
+  pos = read;
+  return true;
+}

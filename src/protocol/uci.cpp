@@ -1,0 +1,480 @@
+#include "protocol/uci.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/style.h"
+#include "engine/timeplan.h"
+#include "notation/fen.h"
+#include "protocol/session.h"
+#include "search/history.h"
+
+namespace {
+
+enum class Activity { Idle, Searching, Pondering };
+
+// The limits of one "go".
+struct Go {
+  long timeMs[2] = {0, 0};       // wtime, btime
+  long incrementMs[2] = {0, 0};  // winc, binc
+  bool hasTime[2] = {false, false};
+  int movesToGo = 0;
+  long moveTimeMs = 0;
+  int depth = 0;
+  std::uint64_t nodes = 0;
+  bool infinite = false;
+  bool ponder = false;
+};
+
+struct Uci {
+  Uci(Engine& e, LineSource& s) : engine(e), source(s) {}
+
+  Engine& engine;
+  LineSource& source;
+  SessionGame game;
+
+  Go go;
+  int side = White;  // to move in the position searched
+  Activity activity = Activity::Idle;
+  bool stopped = false;  // "stop" (or a command that ends the search) came
+  bool ponderHit = false;
+  long searchStart = 0;
+  std::uint64_t nodeLimit = 0;
+  Move lastBest = 0, lastReply = 0;  // of the last iteration reported
+  bool quit = false;
+};
+
+long now(const Uci& u) { return readClock(u.engine.clock); }
+
+// Parsing
+
+// The words of a line, each as a pointer and length into it.
+struct Word {
+  const char* text;
+  int length;
+  bool is(const char* word) const {
+    return length == static_cast<int>(std::strlen(word)) && std::strncmp(text, word, length) == 0;
+  }
+  std::string str() const { return std::string(text, length); }
+};
+
+int splitWords(const char* line, Word* words, int capacity) {
+  int count = 0;
+  for (const char* p = line; *p;) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    if (count < capacity) words[count++] = {start, static_cast<int>(p - start)};
+  }
+  return count;
+}
+
+// A whole non-negative decimal number (at most 18 digits), or -1.
+long long wholeNumber(const Word& w) {
+  if (w.length == 0 || w.length > 18) return -1;
+  long long value = 0;
+  for (int i = 0; i < w.length; ++i) {
+    if (w.text[i] < '0' || w.text[i] > '9') return -1;
+    value = value * 10 + (w.text[i] - '0');
+  }
+  return value;
+}
+
+// A clock reading in milliseconds, which may be negative (a GUI may send
+// a clock that has run out); false when it is no number.
+bool clockReading(const Word& w, long& millis) {
+  const bool negative = w.length > 1 && w.text[0] == '-';
+  const long long magnitude = wholeNumber(negative ? Word{w.text + 1, w.length - 1} : w);
+  if (magnitude < 0) return false;
+  millis = clampMillis(static_cast<double>(negative ? -magnitude : magnitude));
+  return true;
+}
+
+// Output
+
+void reportIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+  Uci& u = *static_cast<Uci*>(context);
+  if (u.engine.search.stopSearch) return;  // an iteration cut short: its line is not the one played
+  u.lastBest = length > 0 ? pv[0].move : 0;
+  u.lastReply = length > 1 ? pv[1].move : 0;
+  const long elapsed = std::max(0L, now(u) - u.searchStart);
+  LineBuilder line;
+  line.add("info depth %d seldepth %d", depth, std::max(depth, length));
+  const int plies = ::matePlies(value);
+  if (plies > 0)
+    line.add(" score mate %d", (plies + 1) / 2);
+  else if (plies < 0)
+    line.add(" score mate -%d", -plies / 2);
+  else
+    line.add(" score cp %d", value);
+  line.add(" nodes %llu nps %llu time %ld pv", static_cast<unsigned long long>(nodes),
+           static_cast<unsigned long long>(nodes * 1000 / static_cast<std::uint64_t>(std::max(1L, elapsed))), elapsed);
+  for (int j = 0; j < length; ++j) line.add(" %s", MoveText(pv[j].move).c_str());
+  sendLine(u.engine, "%s\n", line.text);
+}
+
+void sendBestMove(Uci& u, Move best) {
+  if (best == 0) {
+    sendLine(u.engine, "bestmove 0000\n");
+    return;
+  }
+  if (u.lastBest == best && u.lastReply != 0)
+    sendLine(u.engine, "bestmove %s ponder %s\n", MoveText(best).c_str(), MoveText(u.lastReply).c_str());
+  else
+    sendLine(u.engine, "bestmove %s\n", MoveText(best).c_str());
+}
+
+// The clock of the side to move, as the search counts it.
+void setTimedLimits(Uci& u) {
+  const Go& go = u.go;
+  const int side = u.side;
+  SearchLimits& limits = u.engine.search.limits;
+  limits.infinite = false;
+  limits.turnStart = now(u);
+  if (go.moveTimeMs > 0 || go.hasTime[side]) {
+    const TimePlan plan = planMoveTime({go.timeMs[side], go.incrementMs[side], go.movesToGo, go.moveTimeMs});
+    setPlannedTime(limits, plan);
+  } else {
+    limits.infinite = true;  // "go depth 5" or "go nodes 1000" alone: no clock
+  }
+}
+
+// The search's clock poll.
+bool pollInput(void* context) {
+  Uci& u = *static_cast<Uci*>(context);
+  if (u.nodeLimit && u.engine.search.counters.node >= u.nodeLimit) {
+    u.stopped = true;
+    return true;
+  }
+  LineSource& source = u.source;
+  for (int i = 0; i < waitingLines(source);) {
+    const Words w = splitCommand(waitingLine(source, i).text);
+    Line taken;
+    if (w.command == "isready") {
+      takeLine(source, i, taken);
+      logPrintf(u.engine.log, "%s\n", taken.text);
+      sendLine(u.engine, "readyok\n");
+      continue;
+    }
+    if (w.command == "ponderhit") {
+      takeLine(source, i, taken);
+      logPrintf(u.engine.log, "%s\n", taken.text);
+      if (u.activity == Activity::Pondering) {
+        u.activity = Activity::Searching;
+        u.ponderHit = true;
+        setTimedLimits(u);
+      }
+      continue;
+    }
+    if (w.command == "stop") {
+      takeLine(source, i, taken);
+      logPrintf(u.engine.log, "%s\n", taken.text);
+      u.stopped = true;
+      return true;
+    }
+    if (w.command == "quit") {
+      u.stopped = u.quit = true;
+      return true;
+    }
+    if (w.command == "debug") {
+      ++i;
+      continue;
+    }
+    // Anything else while the engine searches ends the search first.
+    u.stopped = true;
+    return true;
+  }
+  if (waitingLines(source) == 0) {
+    if (inputEnded(source)) {
+      u.stopped = u.quit = true;
+      return true;
+    }
+    if (u.engine.search.limits.infinite) idleLines(source);
+  }
+  return false;
+}
+
+// Commands
+
+void identify(Uci& u) {
+  sendLine(u.engine, "id name kaisla " KAISLA_VERSION "\n");
+  sendLine(u.engine, "id author the kaisla developers\n");
+  sendLine(u.engine, "option name Ponder type check default false\n");
+  sendLine(u.engine, "option name OwnBook type check default true\n");
+  sendLine(u.engine, "option name BookFile type string default book.txt\n");
+  sendLine(u.engine, "option name Style type combo default %s var classic var strong\n", styleName(u.engine.style));
+  sendLine(u.engine, "option name Hash type spin default %d min 1 max %d\n", u.engine.hashMegabytes, MaxHashMegabytes);
+  sendLine(u.engine, "option name Threads type spin default %d min 1 max %d\n", u.engine.threads, MaxThreads);
+  sendLine(u.engine, "uciok\n");
+}
+
+// "position startpos|fen F [moves M...]": all or nothing.
+void setPosition(Uci& u, const Word* words, int count) {
+  Position start;
+  int next = 1;
+  if (count >= 2 && words[1].is("startpos")) {
+    setStartPosition(start);
+    next = 2;
+  } else if (count >= 2 && words[1].is("fen")) {
+    std::string fen;
+    for (next = 2; next < count && !words[next].is("moves"); ++next) {
+      if (!fen.empty()) fen += ' ';
+      fen.append(words[next].text, words[next].length);
+    }
+    std::string error;
+    if (!setUpFromFen(fen, start, error)) {
+      sendLine(u.engine, "info string position refused: %s\n", error.c_str());
+      return;
+    }
+  } else {
+    sendLine(u.engine, "info string position needs startpos or fen\n");
+    return;
+  }
+  if (next < count && !words[next].is("moves")) {
+    sendLine(u.engine, "info string position: unexpected \"%s\"\n", words[next].str().c_str());
+    return;
+  }
+  // The moves, tried on a copy first: a bad one leaves the old position.
+  Position pos = start;
+  Move moves[MaxGamePlies];
+  int plies = 0;
+  for (int i = next + 1; i < count; ++i) {
+    const std::string text = words[i].str();
+    const Move move = isMoveText(words[i].text, words[i].length) ? legalMoveFor(pos, text.c_str()) : 0;
+    if (move == 0 || plies == MaxGamePlies) {
+      sendLine(u.engine, "info string position refused: move %d \"%s\" is not legal\n", i - next, text.c_str());
+      return;
+    }
+    playMove(pos, move);
+    moves[plies++] = move;
+  }
+  beginSessionGame(u.engine, u.game, start);
+  for (int i = 0; i < plies; ++i) playSessionMove(u.engine, u.game, moves[i]);
+}
+
+// "go ...": false (and a complaint) when a word or a number is wrong.
+bool readGo(Uci& u, const Word* words, int count) {
+  Go go;
+  for (int i = 1; i < count; ++i) {
+    const Word& w = words[i];
+    const Word* value = i + 1 < count ? &words[i + 1] : nullptr;
+    if (w.is("infinite")) {
+      go.infinite = true;
+    } else if (w.is("ponder")) {
+      go.ponder = true;
+    } else if (w.is("wtime") || w.is("btime") || w.is("winc") || w.is("binc")) {
+      long millis;
+      if (!value || !clockReading(*value, millis)) {
+        sendLine(u.engine, "info string go: %s needs a number of milliseconds\n", w.str().c_str());
+        return false;
+      }
+      ++i;
+      const int side = w.text[0] == 'w' ? White : Black;
+      if (w.text[1] == 't') {
+        go.timeMs[side] = millis;
+        go.hasTime[side] = true;
+      } else {
+        go.incrementMs[side] = std::max(0L, millis);
+      }
+    } else if (w.is("movestogo") || w.is("movetime") || w.is("depth") || w.is("nodes") || w.is("mate")) {
+      const long long n = value ? wholeNumber(*value) : -1;
+      if (n < 0) {
+        sendLine(u.engine, "info string go: %s needs a number\n", w.str().c_str());
+        return false;
+      }
+      ++i;
+      if (w.is("movestogo")) go.movesToGo = static_cast<int>(std::min(n, 10000LL));
+      if (w.is("movetime")) go.moveTimeMs = clampMillis(static_cast<double>(std::max(n, 1LL)));
+      if (w.is("depth")) go.depth = static_cast<int>(std::clamp(n, 1LL, static_cast<long long>(MaxDepth)));
+      if (w.is("nodes")) go.nodes = static_cast<std::uint64_t>(std::max(n, 1LL));
+      if (w.is("mate")) go.depth = static_cast<int>(std::clamp(2 * n, 2LL, static_cast<long long>(MaxDepth)));
+    } else if (w.is("searchmoves")) {
+      // Every root move is searched all the same.
+      while (i + 1 < count && isMoveText(words[i + 1].text, words[i + 1].length)) ++i;
+    } else {
+      sendLine(u.engine, "info string go: unexpected \"%s\"\n", w.str().c_str());
+      return false;
+    }
+  }
+  u.go = go;
+  return true;
+}
+
+// Waits for "stop" or "ponderhit" before the answer of a search that did not
+// end on the GUI's word (infinite, ponder); "isready" is answered meanwhile.
+// Another command ends the wait too, and comes back in `deferred`, to be
+// handled after the answer.
+bool awaitStop(Uci& u, Line& deferred) {
+  Line line;
+  while (nextLine(u.source, line)) {
+    const Words w = splitCommand(line.text);
+    if (w.command == "isready") {
+      logPrintf(u.engine.log, "%s\n", line.text);
+      sendLine(u.engine, "readyok\n");
+      continue;
+    }
+    if (w.command == "stop" || w.command == "ponderhit") {
+      logPrintf(u.engine.log, "%s\n", line.text);
+      return false;
+    }
+    deferred = line;
+    return true;
+  }
+  u.quit = true;
+  return false;
+}
+
+void handleLine(Uci& u, const Line& line);
+
+void search(Uci& u) {
+  Engine& engine = u.engine;
+  SearchLimits& limits = engine.search.limits;
+  u.stopped = u.ponderHit = false;
+  u.lastBest = u.lastReply = 0;
+  u.nodeLimit = u.go.nodes;
+  engine.search.counters.node = 0;
+  limits.clock = engine.clock;
+  limits.clockMargin = 0;
+  limits.maxDepth = std::min(u.go.depth > 0 ? u.go.depth : MaxDepth, engine.depthCap);
+  u.searchStart = now(u);
+  u.side = engine.game.position.sideToMove == Black ? Black : White;
+  const bool endless = u.go.infinite || u.go.ponder;
+  u.activity = u.go.ponder ? Activity::Pondering : Activity::Searching;
+  if (endless) {
+    limits.infinite = true;
+    limits.turnStart = u.searchStart;
+  } else {
+    setTimedLimits(u);
+  }
+
+  Game& game = engine.game;
+  game.useBook = game.useBook && u.game.ownBook && !endless && u.go.depth == 0 && u.go.nodes == 0;
+  const MoveEntry chosen = chooseEngineMove(engine);
+  const bool endedByItself = !u.stopped;
+  u.activity = Activity::Idle;
+  if (u.quit) return;
+  // An endless search answers only when told to, even when it has ended.
+  Line deferred;
+  const bool hasDeferred = endless && endedByItself && !u.ponderHit && awaitStop(u, deferred);
+  if (u.quit) return;
+  sendBestMove(u, movePiece(chosen.move) != 0 ? chosen.move : 0);
+  ageHistory(engine.search.history);
+  if (hasDeferred) handleLine(u, deferred);
+}
+
+void setOption(Uci& u, const char* rest) {
+  // "name <words> [value <words>]"
+  const char* name = std::strstr(rest, "name ");
+  if (name != rest) {
+    sendLine(u.engine, "info string setoption needs a name\n");
+    return;
+  }
+  name += 5;
+  const char* value = std::strstr(name, " value ");
+  std::string id(name, value ? value : name + std::strlen(name));
+  while (!id.empty() && id.back() == ' ') id.pop_back();
+  const std::string v = value ? value + 7 : "";
+  std::string lower = id;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  Game& game = u.engine.game;
+  const bool truthy = v == "true";
+  if (lower == "ponder") {
+    if (v != "true" && v != "false") sendLine(u.engine, "info string Ponder takes true or false\n");
+  } else if (lower == "ownbook") {
+    if (v != "true" && v != "false") {
+      sendLine(u.engine, "info string OwnBook takes true or false\n");
+      return;
+    }
+    u.game.ownBook = truthy;
+    updateBookUse(u.engine, u.game);
+  } else if (lower == "bookfile") {
+    game.bookAvailable = openBook(u.engine.book, v.c_str());
+    updateBookUse(u.engine, u.game);
+    if (!game.bookAvailable) sendLine(u.engine, "info string cannot open the book %s\n", v.c_str());
+  } else if (lower == "style") {
+    SearchStyle style;
+    if (parseStyle(v.c_str(), style))
+      setSearchStyle(u.engine, style);
+    else
+      sendLine(u.engine, "info string Style has no value %s\n", v.c_str());
+  } else if (lower == "hash" || lower == "threads") {
+    const bool hash = lower == "hash";
+    const long most = hash ? MaxHashMegabytes : MaxThreads;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > most) {
+      sendLine(u.engine, "info string %s takes a number from 1 to %ld\n", hash ? "Hash" : "Threads", most);
+      return;
+    }
+    if (hash)
+      setHashMegabytes(u.engine, static_cast<int>(n));
+    else
+      setSearchThreads(u.engine, static_cast<int>(n));
+  } else {
+    sendLine(u.engine, "info string no option %s\n", id.c_str());
+  }
+}
+
+void handleLine(Uci& u, const Line& line) {
+  logPrintf(u.engine.log, "%s\n", line.text);
+  struct FlushAfter {
+    Log& log;
+    ~FlushAfter() { flushLog(log); }
+  } flushAfter{u.engine.log};
+  if (line.cut) {
+    sendLine(u.engine, "info string line too long: %.40s\n", line.text);
+    return;
+  }
+  constexpr int MaxWords = MaxGamePlies + 16;
+  static_assert(MaxWords * sizeof(Word) < 64 * 1024, "the words of a line fit on the stack");
+  Word words[MaxWords];
+  const int count = splitWords(line.text, words, MaxWords);
+  if (count == 0) return;
+  const Word& c = words[0];
+  if (c.is("uci")) {
+    identify(u);
+  } else if (c.is("isready")) {
+    sendLine(u.engine, "readyok\n");
+  } else if (c.is("ucinewgame")) {
+    Position start;
+    setStartPosition(start);
+    beginSessionGame(u.engine, u.game, start);
+    startSearchGame(u.engine.search);
+    clearSearchMemory(u.engine);
+  } else if (c.is("position")) {
+    setPosition(u, words, count);
+  } else if (c.is("go")) {
+    if (readGo(u, words, count)) search(u);
+  } else if (c.is("setoption")) {
+    setOption(u, splitCommand(line.text).rest);
+  } else if (c.is("quit")) {
+    u.quit = true;
+  } else if (c.is("stop") || c.is("ponderhit") || c.is("debug") || c.is("register")) {
+  } else {
+    sendLine(u.engine, "info string unknown command %s\n", c.str().c_str());
+  }
+}
+
+}  // namespace
+
+int runUci(Engine& engine, LineSource& source) {
+  Uci u(engine, source);
+  Position start;
+  setStartPosition(start);
+  u.game.ownBook = true;
+  beginSessionGame(engine, u.game, start);
+  const SearchReport protocolOne = engine.search.report;
+  engine.search.report = {&u, reportIteration, nullptr, pollInput};
+  identify(u);
+  Line line;
+  while (!u.quit && nextLine(source, line)) handleLine(u, line);
+  engine.search.report = protocolOne;
+  return 0;
+}
