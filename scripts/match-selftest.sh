@@ -56,9 +56,9 @@ for game in 1:white:1/2-1/2 2:black:1-0 3:white:1-0 4:black:0-1 5:white:0-1 6:bl
     printf '[Result "%s"]\n\n1. e4 e5 %s\n' "$result" "$result" >"$dir/game.pgn"
 done
 printf '%s\n' 3 1 2 6 4 5 >"$fixture/finished.txt"
-perl "$here/match-summary.pl" --sprt-check "$fixture" >"$out/sprt-check.txt" 2>&1
+python3 "$here/match-summary.py" --sprt-check "$fixture" >"$out/sprt-check.txt" 2>&1
 check_status=$?
-perl "$here/match-summary.pl" "$fixture" >"$out/sprt-summary.txt" 2>&1
+python3 "$here/match-summary.py" "$fixture" >"$out/sprt-summary.txt" 2>&1
 if [[ $check_status == 10 ]] && grep -q '^SPRT: H1 accepted (LLR 5.11, .* after 5 games; 1 more finished after the stop' "$out/sprt-summary.txt"; then
     echo "ok    sprt: stops at the first crossing, in the order the games ended"
 else

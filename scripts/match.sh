@@ -165,10 +165,16 @@ install_tools() {
 }
 install_tools
 
+# The interpreter itself, not a launcher in front of it (a version manager's
+# shim can take a tenth of a second a start): the scripts below run for
+# each game.
+python=$(python3 -c 'import sys; print(sys.executable)') && [[ -x $python ]] ||
+    python=$(command -v python3) || die "no python3"
+summary=$root/scripts/match-summary.py
 stats=$root/scripts/match-stats.py
 if [[ -n $SPRT ]]; then
     # Checks the bounds and error rates before any game is played.
-    python3 "$stats" --sprt "$SPRT" --alpha "$ALPHA" --beta "$BETA" --check '' >/dev/null || exit 2
+    "$python" "$stats" --sprt "$SPRT" --alpha "$ALPHA" --beta "$BETA" --check '' >/dev/null || exit 2
 fi
 
 if [[ -z ${KAISLA:-} ]]; then
@@ -353,7 +359,7 @@ play_game() {
     } >"$g/game.txt"
     [[ -f $g/game.pgn ]] && flock "$OUT/games.pgn.lock" sh -c 'cat "$1" >>"$2"' sh "$g/game.pgn" "$OUT/games.pgn"
     echo "$i" >>"$OUT/finished.txt"
-    perl "$root/scripts/match-summary.pl" --game "$g" >&2
+    "$python" "$summary" --game "$g" >&2
 }
 
 # Stops the games in play (their timeout processes pass the signal on to
@@ -393,7 +399,7 @@ while :; do
     [[ -n $done_pid ]] || continue
     unset "running[$done_pid]"
     if [[ -n $SPRT ]] && ((!stopped)); then
-        perl "$root/scripts/match-summary.pl" --sprt-check "$OUT" >&2
+        "$python" "$summary" --sprt-check "$OUT" >&2
         if (($? == 10)); then
             stopped=1
             ((${#running[@]})) && echo "match: the SPRT has stopped; games still in play: ${#running[@]}" >&2
@@ -404,4 +410,4 @@ trap - INT TERM
 rm -f "$OUT/games.pgn.lock"
 echo "wall_seconds=$(($(date +%s) - match_start))" >>"$OUT/match.txt"
 
-perl "$root/scripts/match-summary.pl" "$OUT"
+"$python" "$summary" "$OUT"
