@@ -7,7 +7,7 @@
 #   OPPONENT  fairymax (default), phalanx, gnuchess and stockfish (both by UCI),
 #             self (kaisla against itself), kaisla (a second kaisla: KAISLA_B),
 #             or the command of another engine (xboard protocol 2 unless
-#             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb, Perl,
+#             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb,
 #             Python 3 and Polyglot (for UCI) are installed from Debian when
 #             missing.
 #
@@ -137,7 +137,7 @@ export PATH="$PATH:/usr/games"
 # The Debian package of a known command, for installing it when missing.
 package_of() {
     case ${1##*/} in
-        fairymax | phalanx | stockfish | polyglot | xboard | perl | python3) echo "${1##*/}" ;;
+        fairymax | phalanx | stockfish | polyglot | xboard | python3) echo "${1##*/}" ;;
         gnuchess | gnuchessx) echo gnuchess ;;
         xvfb-run) echo xvfb ;;
     esac
@@ -145,7 +145,7 @@ package_of() {
 
 install_tools() {
     local missing=() tool package
-    local tools=(xboard xvfb-run perl python3)
+    local tools=(xboard xvfb-run python3)
     [[ -n ${opponent_cmd:-} ]] && tools+=("${opponent_cmd%% *}")
     [[ -n ${KAISLA:-} ]] && tools+=("${KAISLA%% *}")
     [[ $opponent == kaisla && -n ${KAISLA_B:-} ]] && tools+=("${KAISLA_B%% *}")
@@ -167,7 +167,7 @@ install_tools
 
 # The interpreter itself, not a launcher in front of it (a version manager's
 # shim can take a tenth of a second a start): the scripts below run for
-# each game.
+# each game, and the engine guard for each engine.
 python=$(python3 -c 'import sys; print(sys.executable)') && [[ -x $python ]] ||
     python=$(command -v python3) || die "no python3"
 summary=$root/scripts/match-summary.py
@@ -228,14 +228,18 @@ OUT=$(cd "$OUT" && pwd)
 [[ $OUT$root == *' '* ]] && die "xboard splits engine commands at blanks: use folders without them"
 
 # Each engine is started by a script named after it that runs the engine
-# command and its arguments under the guard.
-guard=$root/scripts/engine-guard.pl
+# command and its arguments under the guard. A SIGINT or SIGTERM from xboard
+# before the guard has its handlers is ignored rather than ending it (a
+# signal's ignoring outlasts exec; the guard gives the engine the default
+# actions). Python's -I -S: nothing from the environment or the site
+# packages runs at its start-up, which could print to xboard or read from it.
+guard=$root/scripts/engine-guard.py
 write_starter() {
     local file=$1 word words=()
     read -ra words <<<"$2 $3"
     {
-        printf '#!/bin/sh\nexec perl'
-        for word in "$guard" "${words[@]}"; do
+        printf "#!/bin/sh\ntrap '' INT TERM\nexec"
+        for word in "$python" -I -S "$guard" "${words[@]}"; do
             printf " '%s'" "${word//\'/\'\\\'\'}"
         done
         printf '\n'
