@@ -16,9 +16,9 @@
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "rules/history.h"
-#include "search/root.h"
+#include "search/classic/root.h"
 #include "search/state.h"
-#include "search/strong.h"
+#include "search/strong/search.h"
 
 namespace {
 
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
   // No report hooks: the search's thinking lines go nowhere.
   const auto search = std::make_unique<SearchState>();
   resetSearchState(*search);
+  const auto classic = std::make_unique<ClassicSearch>();
+  resetClassicSearch(*classic);
   search->limits.maxDepth = depth;
   const auto game = std::make_unique<GameRecord>();
 
@@ -99,14 +101,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     // A fresh game: no history, no repetitions, the clock out of play.
-    startSearchGame(*search);
+    startClassicGame(*classic);
     if (strongStyle) clearStrongSearch(*strong);
     resetGameRecord(*game, pos);
     search->counters.node = 0;
     search->limits.turnStart = readClock(search->limits.clock);
     search->limits.centisecondsPerMove = INT_MAX;
 
-    const MoveEntry best = strongStyle ? searchStrong(*strong, *search, pos, *game) : searchRoot(*search, pos, *game);
+    const MoveEntry best =
+        strongStyle ? searchStrong(*strong, *search, pos, *game) : searchRoot(*search, *classic, pos, *game);
     char text[MoveTextSize];
     moveToText(text, best);
     const unsigned long long nodes = search->counters.node;

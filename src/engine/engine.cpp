@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "board/tables.h"
-#include "search/root.h"
+#include "search/classic/root.h"
 
 namespace {
 
@@ -48,9 +48,13 @@ void setSearchThreads(Engine& engine, int threads) {
   if (engine.strong.workers[0]) setStrongThreads(engine.strong, engine.threads);
 }
 
-void clearSearchMemory(Engine& engine) {
+void forgetSearches(Engine& engine) {
+  startClassicGame(engine.classic);
   if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
+  engine.lastScore = entryScore(engine.classic.pvTable[0][0]);
 }
+
+void afterEngineMove(Engine& engine) { ageHistory(engine.classic.history); }
 
 void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
   const long reserve = StrongReserve + std::max(tc.timeLeft, 0) / StrongReserveShare;
@@ -66,11 +70,16 @@ void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
 }
 
 MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
-  if (engine.style != SearchStyle::Strong) return searchRoot(engine.search, pos, record);
+  if (engine.style != SearchStyle::Strong) {
+    const MoveEntry chosen = searchRoot(engine.search, engine.classic, pos, record);
+    // The best move of the last iteration searched, which may differ from
+    // the one chosen when the clock stopped an iteration.
+    engine.lastScore = entryScore(engine.classic.pvTable[0][0]);
+    return chosen;
+  }
   setSearchStyle(engine, SearchStyle::Strong);
   const MoveEntry chosen = searchStrong(engine.strong, engine.search, pos, record);
-  // Where the draw-offer answer reads the last search's score.
-  engine.search.pvTable[0][0] = chosen;
+  engine.lastScore = entryScore(chosen);
   return chosen;
 }
 
@@ -121,13 +130,14 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   engine.book = {nullptr, 1, false, false};
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
+  resetClassicSearch(engine.classic);
   setHashMegabytes(engine, setup.hashMegabytes);
   setSearchThreads(engine, setup.threads);
   setSearchStyle(engine, setup.style);
-  clearSearchMemory(engine);  // an engine started again forgets its last run
+  forgetSearches(engine);  // an engine started again forgets its last run
   engine.search.counters.log = &engine.log;
   engine.search.report = {};
-  newGame(engine.game, engine.search);
+  newGame(engine.game);
 
   // Step 4. The book.
   if (engine.game.useBook && !(setup.bookPath && openBook(engine.book, setup.bookPath)))

@@ -11,24 +11,27 @@
 #include "engine/game.h"
 #include "engine/style.h"
 #include "engine/timecontrol.h"
+#include "search/classic/classic.h"
 #include "search/state.h"
-#include "search/strong.h"
+#include "search/strong/search.h"
 
 struct Engine {
-  Console console;      // the protocol channel
-  Log log;              // the game log
-  Clock clock;          // real time
-  Game game;            // position, game records and settings
-  TimeControl time;     // clock settings and the turn's budget
-  Book book;            // the book file and its random generator
-  SearchState search;   // counters, tables and limits of the search
-  SearchStyle style;    // which search plays
-  StrongSearch strong;  // the strong style's table and threads, set up when first chosen
-  int hashMegabytes;    // the strong style's table size
-  int threads;          // the strong style's search threads
-  int depthCap;         // from the setup
-  int hashCap;          // from the setup
-  int threadCap;        // from the setup
+  Console console;        // the protocol channel
+  Log log;                // the game log
+  Clock clock;            // real time
+  Game game;              // position, game records and settings
+  TimeControl time;       // clock settings and the turn's budget
+  Book book;              // the book file and its random generator
+  SearchState search;     // the search's interface: limits, report hooks, counters, stop flag
+  ClassicSearch classic;  // the classic style's tables
+  SearchStyle style;      // which search plays
+  StrongSearch strong;    // the strong style's table and threads, set up when first chosen
+  int hashMegabytes;      // the strong style's table size
+  int threads;            // the strong style's search threads
+  int depthCap;           // from the setup
+  int hashCap;            // from the setup
+  int threadCap;          // from the setup
+  int lastScore;          // of the last search, for the side that was to move in it: what a draw offer is weighed by
 };
 
 // What a run is given; the defaults are the program's own.
@@ -67,13 +70,20 @@ MoveEntry chooseEngineMove(Engine& engine);
 // The search alone, in `pos` after the game `record`, within the limits set.
 MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record);
 
+// After every move the engine plays, in every protocol: the classic
+// history ages.
+void afterEngineMove(Engine& engine);
+
+// A new game for the searches: the classic history, the strong style's
+// table and histories and the last score are forgotten.
+void forgetSearches(Engine& engine);
+
 // Style settings, what the protocol options call; each may be called between
 // searches at any time. The strong style's table and threads are set up
 // when the style is first chosen, at the sizes last set.
 void setSearchStyle(Engine& engine, SearchStyle style);
 void setHashMegabytes(Engine& engine, int megabytes);  // 1 to MaxHashMegabytes; clears the table
 void setSearchThreads(Engine& engine, int threads);    // 1 to MaxThreads
-void clearSearchMemory(Engine& engine);                // a new game: the strong style's table and histories
 
 // The strong style's soft and hard limits for the coming move, from the
 // clock the time control was last told.

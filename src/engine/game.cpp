@@ -9,8 +9,7 @@ void resetGameSettings(Game& game) {
   game.firstMoveRejected = false;
 }
 
-void newGame(Game& game, SearchState& search) {
-  startSearchGame(search);
+void newGame(Game& game) {
   setStartPosition(game.position);
   resetGameRecord(game.record, game.position);
   game.movesPlayed[0] = '\0';

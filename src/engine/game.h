@@ -4,7 +4,6 @@
 
 #include "board/position.h"
 #include "rules/history.h"
-#include "search/state.h"
 
 constexpr int MovesPlayedSize = 1400;  // characters, terminating zero included
 
@@ -22,9 +21,8 @@ struct Game {
 void resetGameSettings(Game& game);
 
 // A new game, at start-up and on "new": the start position, empty records,
-// the book as available, the engine on; the search forgets the last game.
-// The clock settings are kept.
-void newGame(Game& game, SearchState& search);
+// the book as available, the engine on. The clock settings are kept.
+void newGame(Game& game);
 
 // Appends a move text to movesPlayed with its separating blank; false (and
 // nothing appended) when it does not fit.

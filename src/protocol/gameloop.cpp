@@ -9,7 +9,6 @@
 #include "protocol/uci.h"
 #include "protocol/xboard1.h"
 #include "protocol/xboard2.h"
-#include "search/history.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ void playEngineMove(Engine& engine) {
   game.firstMoveRejected = false;
   recordPly(game.record, pos);
   auditPosition(engine.log, pos);
-  ageHistory(engine.search.history);
+  afterEngineMove(engine);
 
   // Step 3. Announce and log it.
   char text[MoveTextSize];

@@ -12,7 +12,6 @@
 #include "engine/timeplan.h"
 #include "notation/fen.h"
 #include "protocol/session.h"
-#include "search/history.h"
 
 namespace {
 
@@ -98,24 +97,23 @@ bool clockReading(const Word& w, long& millis) {
 
 // Output
 
-void reportIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+void sendInfo(void* context, const IterationInfo& info) {
   Uci& u = *static_cast<Uci*>(context);
   if (u.engine.search.stopSearch) return;  // an iteration cut short: its line is not the one played
-  u.lastBest = length > 0 ? pv[0].move : 0;
-  u.lastReply = length > 1 ? pv[1].move : 0;
+  u.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
+  u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
   const long elapsed = std::max(0L, now(u) - u.searchStart);
   LineBuilder line;
-  line.add("info depth %d seldepth %d", depth, std::max(depth, length));
-  const int plies = ::matePlies(value);
-  if (plies > 0)
-    line.add(" score mate %d", (plies + 1) / 2);
-  else if (plies < 0)
-    line.add(" score mate -%d", -plies / 2);
+  line.add("info depth %d seldepth %d", info.depth, std::max(info.depth, info.pvLength));
+  const int moves = movesToMate(info.value);
+  if (moves != 0)
+    line.add(" score mate %d", moves);
   else
-    line.add(" score cp %d", value);
+    line.add(" score cp %d", info.value);
+  const std::uint64_t nodes = info.nodes;
   line.add(" nodes %llu nps %llu time %ld pv", static_cast<unsigned long long>(nodes),
            static_cast<unsigned long long>(nodes * 1000 / static_cast<std::uint64_t>(std::max(1L, elapsed))), elapsed);
-  for (int j = 0; j < length; ++j) line.add(" %s", MoveText(pv[j].move).c_str());
+  for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(u.engine, "%s\n", line.text);
 }
 
@@ -146,7 +144,7 @@ void setTimedLimits(Uci& u) {
 }
 
 // The search's clock poll.
-bool pollInput(void* context) {
+bool pollUci(void* context) {
   Uci& u = *static_cast<Uci*>(context);
   if (u.nodeLimit && u.engine.search.counters.node >= u.nodeLimit) {
     u.stopped = true;
@@ -364,7 +362,7 @@ void search(Uci& u) {
   const bool hasDeferred = endless && endedByItself && !u.ponderHit && awaitStop(u, deferred);
   if (u.quit) return;
   sendBestMove(u, movePiece(chosen.move) != 0 ? chosen.move : 0);
-  ageHistory(engine.search.history);
+  afterEngineMove(engine);
   if (hasDeferred) handleLine(u, deferred);
 }
 
@@ -446,8 +444,7 @@ void handleLine(Uci& u, const Line& line) {
     Position start;
     setStartPosition(start);
     beginSessionGame(u.engine, u.game, start);
-    startSearchGame(u.engine.search);
-    clearSearchMemory(u.engine);
+    forgetSearches(u.engine);
   } else if (c.is("position")) {
     setPosition(u, words, count);
   } else if (c.is("go")) {
@@ -471,7 +468,7 @@ int runUci(Engine& engine, LineSource& source) {
   u.game.ownBook = true;
   beginSessionGame(engine, u.game, start);
   const SearchReport protocolOne = engine.search.report;
-  engine.search.report = {&u, reportIteration, nullptr, pollInput};
+  engine.search.report = {&u, sendInfo, nullptr, pollUci};
   identify(u);
   Line line;
   while (!u.quit && nextLine(source, line)) handleLine(u, line);

@@ -28,13 +28,13 @@ int printedCount(std::uint64_t nodes) { return static_cast<int>(static_cast<std:
 constexpr int IntegerText = 11;  // "-2147483648"
 constexpr int ThinkingLineSize = 4 * (IntegerText + 1) + PvColumns * MoveTextSize + 2;
 
-void reportIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+void printThinkingLine(void* context, const IterationInfo& info) {
   Engine& engine = *static_cast<Engine*>(context);
   char line[ThinkingLineSize];
-  int used = std::snprintf(line, sizeof line, "%d %d %d %d ", depth, value, 0, printedCount(nodes));
-  for (int j = 0; j < length && j < PvColumns; ++j) {
+  int used = std::snprintf(line, sizeof line, "%d %d %d %d ", info.depth, info.value, 0, printedCount(info.nodes));
+  for (int j = 0; j < info.pvLength && j < PvColumns; ++j) {
     char text[MoveTextSize];
-    moveToText(text, pv[j]);
+    moveToText(text, MoveEntry{info.pv[j], 0});
     used += std::snprintf(line + used, sizeof line - used, "%s ", text);
   }
   std::snprintf(line + used, sizeof line - used, "\n");
@@ -43,7 +43,7 @@ void reportIteration(void* context, int depth, int value, std::uint64_t nodes, c
   flushLog(engine.log);
 }
 
-void reportDeepQuiescence(void* context, const Position& pos, int ply, std::uint64_t nodes) {
+void printDeepQuiescence(void* context, const Position& pos, int ply, std::uint64_t nodes) {
   Engine& engine = *static_cast<Engine*>(context);
   showBoard(engine.console, engine.log, pos);
   printOut(engine.console, "Quie, ply=%d, node=%d\n", ply, printedCount(nodes));
@@ -59,7 +59,7 @@ void answerDrawOffer(Engine& engine) {
   if (game.record.gamePly <= DrawOfferPlies) return;
   // The same threshold for both sides: the score is from the view of the side
   // that was to move in the last search.
-  const int score = entryScore(engine.search.pvTable[0][0]);
+  const int score = engine.lastScore;
   const bool whiteToMove = game.position.sideToMove == White;
   if ((whiteToMove && score > DrawOfferScore) || (!whiteToMove && score < DrawOfferScore)) {
     printOut(engine.console, "offer draw\n");
@@ -117,8 +117,8 @@ Interpreted interpretCommands(Engine& engine) {
     if (isLine(line, "quit\n")) {
       return Interpreted::Quit;
     } else if (isLine(line, "new\n")) {
-      newGame(game, engine.search);
-      clearSearchMemory(engine);
+      newGame(game);
+      forgetSearches(engine);
     } else if (isLine(line, "random\n")) {
     } else if (isLine(line, "white\n")) {
       if (sideCommandsAllowed(game)) pos.sideToMove = White;
@@ -181,5 +181,5 @@ GameResult checkGameEnd(Engine& engine) {
 }
 
 void reportInProtocolOne(Engine& engine) {
-  engine.search.report = {&engine, reportIteration, reportDeepQuiescence, nullptr};
+  engine.search.report = {&engine, printThinkingLine, printDeepQuiescence, nullptr};
 }

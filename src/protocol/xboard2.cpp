@@ -19,7 +19,6 @@
 #include "notation/setup.h"
 #include "protocol/session.h"
 #include "rules/legality.h"
-#include "search/history.h"
 
 namespace {
 
@@ -108,17 +107,18 @@ void announceGameEnd(Xboard& x) {
 
 int elapsedCentiseconds(const Xboard& x) { return static_cast<int>((now(x) - x.searchStart) / 10); }
 
-void reportIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+void postThinking(void* context, const IterationInfo& info) {
   Xboard& x = *static_cast<Xboard*>(context);
   // An iteration cut short reports a line the engine will not play.
   if (x.engine.search.stopSearch) return;
-  x.lastScore = value;
-  x.lastBest = length > 0 ? pv[0].move : 0;
-  x.lastReply = length > 1 ? pv[1].move : 0;
+  x.lastScore = info.value;
+  x.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
+  x.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
   if (!x.post) return;
   LineBuilder line;
-  line.add("%d %d %d %llu", depth, xboardScore(value), elapsedCentiseconds(x), static_cast<unsigned long long>(nodes));
-  for (int j = 0; j < length; ++j) line.add(" %s", MoveText(pv[j].move).c_str());
+  line.add("%d %d %d %llu", info.depth, xboardScore(info.value), elapsedCentiseconds(x),
+           static_cast<unsigned long long>(info.nodes));
+  for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(x.engine, "%s\n", line.text);
 }
 
@@ -178,7 +178,7 @@ void answerAtOnce(Xboard& x, const Words& w) {
 }
 
 // The search's clock poll: looks at the lines that have arrived.
-bool pollInput(void* context) {
+bool pollXboard(void* context) {
   Xboard& x = *static_cast<Xboard*>(context);
   LineSource& source = x.source;
   for (int i = 0; i < waitingLines(source);) {
@@ -287,7 +287,7 @@ void playEngineMove(Xboard& x, Move move) {
   playInGame(x, move);
   logPosition(x.engine.log, position(x));
   flushLog(x.engine.log);
-  ageHistory(x.engine.search.history);
+  afterEngineMove(x.engine);
   announceGameEnd(x);
 }
 
@@ -464,8 +464,7 @@ void handleLine(Xboard& x, const Line& line) {
     Position start;
     setStartPosition(start);
     beginGame(x, start);
-    startSearchGame(x.engine.search);
-    clearSearchMemory(x.engine);
+    forgetSearches(x.engine);
     x.mode = Mode::Play;
     x.engineSide = Black;
     x.depthLimit = 0;
@@ -549,9 +548,9 @@ void handleLine(Xboard& x, const Line& line) {
 }  // namespace
 
 int xboardScore(int score) {
-  const int plies = matePlies(score);
-  if (plies > 0) return XboardMate + (plies + 1) / 2;
-  if (plies < 0) return -XboardMate - (-plies) / 2;
+  const int moves = movesToMate(score);
+  if (moves > 0) return XboardMate + moves;
+  if (moves < 0) return -XboardMate + moves;
   return score;
 }
 
@@ -565,7 +564,7 @@ int runXboard(Engine& engine, LineSource& source) {
   x.game.ownBook = true;
   x.game.plies = 0;
   const SearchReport protocolOne = engine.search.report;
-  engine.search.report = {&x, reportIteration, nullptr, pollInput};
+  engine.search.report = {&x, postThinking, nullptr, pollXboard};
   sendFeatures(x);
 
   // On its move the engine thinks at once, the lines that come meanwhile

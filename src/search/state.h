@@ -1,36 +1,33 @@
 #pragma once
-// The state of one search: the move counters, one move list per ply, the
-// triangular principal-variation table, the history and killer tables, the
-// evaluation's pawn table, the stop flag, and the limits the search keeps
-// to. The search prints nothing: it reports through the hooks its front end
-// puts in `report`.
+// The search's interface, the same for both styles (search/classic/ and
+// search/strong/): the limits a front end sets, the hooks it reports
+// through, and what it reads back (the move counters, the stop flag, where
+// the root stands). The search prints nothing and stops by a flag.
 //
-// Scores are centipawns for the side to move. -ScoreBound and ScoreBound bound
-// a full window; ply - ScoreBound is being mated at that ply; ScoreBound - ply
-// answers an illegal previous move (the side to move can take the king).
+// Scores are centipawns for the side to move. Reports give mates on one
+// scale for both styles: ScoreBound - n mates in n plies, n - ScoreBound is
+// mated in n plies.
 
 #include <cstdint>
 
 #include "base/clock.h"
 #include "board/makemove.h"
 #include "board/move.h"
-#include "eval/pawntable.h"
-#include "search/history.h"
 
 constexpr int ScoreBound = 32768;
-constexpr int MateFound = ScoreBound - 100;  // root values above this are a mate for the engine
-
-// Plies to the mate a value announces: positive when the side to move mates,
-// negative when it is mated, 0 for no mate.
-constexpr int matePlies(int value) {
-  return value > MateFound ? ScoreBound - value : value < -MateFound ? -(ScoreBound + value) : 0;
-}
+constexpr int MateFound = ScoreBound - 100;  // reported values beyond this in size are mates
 
 constexpr int MaxDepth = 35;         // deepest iteration
-constexpr int PvColumns = 36;        // principal-variation rows are copied and reported up to here
-constexpr int DeepQuiescence = 35;   // quiescence nodes beyond this ply are reported
+constexpr int MaxPly = 128;          // plies from the root that the per-ply tables hold
+constexpr int PvColumns = 36;        // principal-variation moves reported at most
 constexpr int ClockInterval = 1000;  // moves made between clock polls
 constexpr int ClockMargin = 30;      // centiseconds of the budget left unused
+
+// Moves to the mate a reported value announces: n > 0 when the side to move
+// mates in n moves, -n when it is mated in n, 0 for no mate.
+constexpr int movesToMate(int value) {
+  return value > MateFound ? (ScoreBound - value + 1) / 2 : value < -MateFound ? -((ScoreBound + value + 1) / 2) : 0;
+}
 
 struct SearchLimits {
   Clock clock;              // real time
@@ -54,13 +51,22 @@ struct SearchProgress {
   Move move;      // the root move being searched
 };
 
+// What an iteration found, as a report hands it on.
+struct IterationInfo {
+  int depth;            // the iteration's nominal depth
+  int selDepth;         // the deepest ply from the root it reached
+  int value;            // for the side to move, mates as above
+  std::uint64_t nodes;  // s.counters.node when it ended
+  const Move* pv;       // its principal variation, pv[0 .. pvLength - 1]
+  int pvLength;         // at most PvColumns
+  int hashPermille;     // how full the transposition table is, -1 without one
+};
+
 // The search's output, filled by its front end; a null hook is skipped.
 struct SearchReport {
   void* context;
-  // After every iteration: its depth and value, the moves made so far, and
-  // the principal variation pv[0 .. length - 1].
-  void (*iteration)(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length);
-  // A quiescence node unusually far from the root.
+  void (*iteration)(void* context, const IterationInfo& info);  // after every iteration
+  // A quiescence node unusually far from the root (the classic style).
   void (*deepQuiescence)(void* context, const Position& pos, int ply, std::uint64_t nodes);
   // Asked at every clock poll: true when the search must stop at once (the
   // front end has read a command that ends it).
@@ -69,30 +75,12 @@ struct SearchReport {
 
 struct SearchState {
   MoveCounters counters;  // ply, node and nodeCountdown, shared with every move made outside the search
-  bool stopSearch;        // the time is up: unwind
+  bool stopSearch;        // the time is up, or the front end said so: unwind
   SearchLimits limits;
   SearchReport report;
   SearchProgress progress;
-  HistoryTables history;
-  PawnTable pawns;  // pawn terms of the formations met, for the evaluation
-  int pvLength[MaxPly];
-  MoveEntry pvTable[MaxPly][MaxPly];  // [0][0] is the remembered best root move
-  MoveList plyMoveLists[MaxPly];
 };
 
 // Start values of the whole record, as at start-up; the front end's hooks
 // (report, counters.log) are kept.
 void resetSearchState(SearchState& s);
-
-// A new game: the history cleared and no remembered best move.
-void startSearchGame(SearchState& s);
-
-// Start of every search: clears the principal variation and the killers.
-void resetSearchTables(SearchState& s);
-
-// Sets stopSearch once the turn's budget is spent or the report's poll says
-// so; reloads nodeCountdown.
-void checkClock(SearchState& s);
-
-// The principal-variation step: `e` is the best move of the node at `atPly`.
-void updatePrincipalVariation(SearchState& s, int atPly, const MoveEntry& e);

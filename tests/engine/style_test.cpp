@@ -6,7 +6,7 @@
 #include <string>
 
 #include "protocol/gameloop.h"
-#include "search/strong.h"
+#include "search/strong/search.h"
 #include "support/engine_fixture.h"
 
 namespace {

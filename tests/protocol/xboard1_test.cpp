@@ -122,9 +122,7 @@ TEST_F(Interpreter, DrawOffersFollowTheLastSearchScore) {
     Game& g = fresh->game;
     g.record.gamePly = c.plies;
     g.position.sideToMove = static_cast<std::uint8_t>(c.side);
-    MoveEntry& remembered = fresh->search.pvTable[0][0];
-    remembered = BlankEntry;
-    setScore(remembered, c.score);
+    fresh->lastScore = c.score;
     answerDrawOffer(*fresh);
     EXPECT_EQ(fresh.output(), c.accepted ? "offer draw\n" : "");
     EXPECT_EQ(g.engineActive, !c.accepted);
@@ -134,8 +132,8 @@ TEST_F(Interpreter, DrawOffersFollowTheLastSearchScore) {
 TEST_F(Interpreter, NewGameKeepsOnlyTheClock) {
   io.feed("force\nlevel 30 1 0\ne2e4\nedit\n.\nnew\n");
   game.bookAvailable = false;
-  engine.search.pvTable[0][0].move = 12345;
-  engine.search.history.historyWhite[E2 * 64 + E4] = 99;
+  engine.lastScore = 12345;
+  engine.classic.history.historyWhite[E2 * 64 + E4] = 99;
   EXPECT_EQ(interpretCommands(engine), Interpreted::Quit);
   Position start;
   setStartPosition(start);
@@ -150,8 +148,8 @@ TEST_F(Interpreter, NewGameKeepsOnlyTheClock) {
   EXPECT_STREQ(game.movesPlayed, "");
   EXPECT_TRUE(game.engineActive);
   EXPECT_FALSE(game.useBook);  // copied from bookAvailable
-  EXPECT_EQ(engine.search.pvTable[0][0].move, BlankEntry.move);
-  EXPECT_EQ(engine.search.history.historyWhite[E2 * 64 + E4], 0);
+  EXPECT_EQ(engine.lastScore, Unscored);
+  EXPECT_EQ(engine.classic.history.historyWhite[E2 * 64 + E4], 0);
   EXPECT_EQ(time.movesPerControl, 30);
 }
 

@@ -32,3 +32,9 @@ std::unique_ptr<SearchState> newSearchState() {
   resetSearchState(*search);
   return search;
 }
+
+std::unique_ptr<ClassicSearch> newClassicSearch() {
+  auto classic = std::make_unique<ClassicSearch>();
+  resetClassicSearch(*classic);
+  return classic;
+}

@@ -7,6 +7,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/classic/classic.h"
 #include "search/state.h"
 
 // A position from a FEN; the test fails (and the start position is returned) if it is malformed.
@@ -21,3 +22,4 @@ std::vector<std::string> moveTexts(const MoveEntry* first, const MoveEntry* end)
 // A search record with its start values, as at start-up (the record is too
 // large for the stack).
 std::unique_ptr<SearchState> newSearchState();
+std::unique_ptr<ClassicSearch> newClassicSearch();

@@ -1,4 +1,4 @@
-#include "search/state.h"
+#include "search/classic/classic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 long readFixed(void* context) { return *static_cast<long*>(context); }
 
-TEST(SearchState, ClockStopsThirtyCentisecondsBeforeTheBudget) {
+TEST(ClassicSearch, ClockStopsThirtyCentisecondsBeforeTheBudget) {
   struct Case {
     int budget;   // centiseconds
     long millis;  // since the turn began
@@ -33,7 +33,7 @@ TEST(SearchState, ClockStopsThirtyCentisecondsBeforeTheBudget) {
   }
 }
 
-TEST(SearchState, InfiniteSearchStopsOnlyWhenThePollSaysSo) {
+TEST(ClassicSearch, InfiniteSearchStopsOnlyWhenThePollSaysSo) {
   const auto s = newSearchState();
   long clockNow = 1000000;
   int polls = 0;
@@ -50,52 +50,50 @@ TEST(SearchState, InfiniteSearchStopsOnlyWhenThePollSaysSo) {
   EXPECT_EQ(polls, 3);
 }
 
-TEST(SearchState, PrincipalVariationStepCopiesNoFurtherThanColumn35) {
-  const auto s = newSearchState();
+TEST(ClassicSearch, PrincipalVariationStepCopiesNoFurtherThanColumn35) {
+  const auto c = newClassicSearch();
   for (int j = 0; j < MaxPly; ++j) {
-    s->pvTable[3][j] = MoveEntry{static_cast<Move>(j) << ToShift, 0};
-    s->pvTable[2][j] = BlankEntry;
+    c->pvTable[3][j] = MoveEntry{static_cast<Move>(j) << ToShift, 0};
+    c->pvTable[2][j] = BlankEntry;
   }
-  s->pvLength[3] = 40;
+  c->pvLength[3] = 40;
   const MoveEntry best{1u << FromShift, 0};
-  updatePrincipalVariation(*s, 2, best);
-  EXPECT_EQ(s->pvTable[2][2].move, best.move);
-  for (int j = 3; j < PvColumns; ++j) EXPECT_EQ(s->pvTable[2][j].move, s->pvTable[3][j].move) << j;
-  for (int j = PvColumns; j < 40; ++j) EXPECT_EQ(s->pvTable[2][j].move, BlankEntry.move) << j;
-  EXPECT_EQ(s->pvLength[2], 40);
+  updatePrincipalVariation(*c, 2, best);
+  EXPECT_EQ(c->pvTable[2][2].move, best.move);
+  for (int j = 3; j < PvColumns; ++j) EXPECT_EQ(c->pvTable[2][j].move, c->pvTable[3][j].move) << j;
+  for (int j = PvColumns; j < 40; ++j) EXPECT_EQ(c->pvTable[2][j].move, BlankEntry.move) << j;
+  EXPECT_EQ(c->pvLength[2], 40);
 }
 
-TEST(SearchState, ResetClearsKillersAndTheVariationOfEveryPly) {
-  const auto s = newSearchState();
-  HistoryTables& h = s->history;
+TEST(ClassicSearch, ResetClearsKillersAndTheVariationOfEveryPly) {
+  const auto c = newClassicSearch();
+  HistoryTables& h = c->history;
   for (int k = 0; k < PvColumns; ++k) {
-    h.killerPrimary[k] = h.killerSecondary[k] = s->pvTable[k][k] = MoveEntry{1u << FromShift, 5};
-    s->pvLength[k] = k + 3;
+    h.killerPrimary[k] = h.killerSecondary[k] = c->pvTable[k][k] = MoveEntry{1u << FromShift, 5};
+    c->pvLength[k] = k + 3;
   }
   h.historyWhite[100] = 7;
-  resetSearchTables(*s);
+  resetSearchTables(*c);
   for (int k = 0; k < PvColumns; ++k) {
     EXPECT_EQ(h.killerPrimary[k].move, BlankEntry.move) << k;
     EXPECT_EQ(h.killerSecondary[k].move, BlankEntry.move) << k;
-    EXPECT_EQ(s->pvTable[k][k].move, BlankEntry.move) << k;
-    EXPECT_EQ(entryScore(s->pvTable[k][k]), Unscored) << k;
-    EXPECT_EQ(s->pvLength[k], 0) << k;
+    EXPECT_EQ(c->pvTable[k][k].move, BlankEntry.move) << k;
+    EXPECT_EQ(entryScore(c->pvTable[k][k]), Unscored) << k;
+    EXPECT_EQ(c->pvLength[k], 0) << k;
   }
   EXPECT_EQ(h.historyWhite[100], 7) << "the history lives for the whole game";
 }
 
-TEST(SearchState, NewGameForgetsHistoryAndTheRememberedMove) {
-  const auto s = newSearchState();
-  s->history.historyWhite[100] = s->history.historyBlack[200] = 7;
-  s->history.historyMaxWhite = s->history.historyMaxBlack = 7;
-  s->pvTable[0][0] = MoveEntry{1u << FromShift, 5};
-  s->counters = {3, 99, 12, nullptr};
-  startSearchGame(*s);
-  EXPECT_EQ(s->history.historyWhite[100] | s->history.historyBlack[200], 0);
-  EXPECT_EQ(s->history.historyMaxWhite | s->history.historyMaxBlack, 0);
-  EXPECT_EQ(s->pvTable[0][0].move, BlankEntry.move);
-  EXPECT_EQ(entryScore(s->pvTable[0][0]), Unscored);
-  EXPECT_EQ(s->counters.node, 99u) << "the node count runs on until the engine's next move";
+TEST(ClassicSearch, NewGameForgetsHistoryAndTheRememberedMove) {
+  const auto c = newClassicSearch();
+  c->history.historyWhite[100] = c->history.historyBlack[200] = 7;
+  c->history.historyMaxWhite = c->history.historyMaxBlack = 7;
+  c->pvTable[0][0] = MoveEntry{1u << FromShift, 5};
+  startClassicGame(*c);
+  EXPECT_EQ(c->history.historyWhite[100] | c->history.historyBlack[200], 0);
+  EXPECT_EQ(c->history.historyMaxWhite | c->history.historyMaxBlack, 0);
+  EXPECT_EQ(c->pvTable[0][0].move, BlankEntry.move);
+  EXPECT_EQ(entryScore(c->pvTable[0][0]), Unscored);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // and queen promotions are searched out from there.
 
 #include "board/position.h"
-#include "search/state.h"
+#include "search/classic/classic.h"
 
 // Value of `pos` for the side to move within (alpha, beta). Each move is
 // made on a copy: `pos` stays as it is.
-int quiesce(SearchState& s, const Position& pos, int alpha, int beta);
+int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, int beta);

@@ -5,8 +5,8 @@
 // capture.
 
 #include "board/position.h"
-#include "search/state.h"
+#include "search/classic/classic.h"
 
 // Value of `pos` for the side to move with `depth` plies left, within
 // (alpha, beta). Each move is made on a copy: `pos` stays as it is.
-int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int beta);
+int alphaBeta(SearchState& s, ClassicSearch& c, const Position& pos, int depth, int alpha, int beta);

@@ -2,6 +2,8 @@
 // (stand pat, the capture margin, single captures, mate and stalemate without
 // a legal move) and the root's trivial cases, clock stop and reports.
 
+#include "search/classic/root.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,10 +18,9 @@
 #include "movegen/generate.h"
 #include "rules/gameend.h"
 #include "rules/legality.h"
-#include "search/alphabeta.h"
-#include "search/ordering.h"
-#include "search/quiesce.h"
-#include "search/root.h"
+#include "search/classic/alphabeta.h"
+#include "search/classic/ordering.h"
+#include "search/classic/quiesce.h"
 #include "search/state.h"
 #include "support/fixtures.h"
 
@@ -43,10 +44,10 @@ struct Reports {
   std::vector<std::string> notices;
 };
 
-void recordIteration(void* context, int depth, int value, std::uint64_t nodes, const MoveEntry* pv, int length) {
+void recordIteration(void* context, const IterationInfo& info) {
   std::ostringstream line;
-  line << depth << ' ' << value << ' ' << nodes;
-  for (int j = 0; j < length; ++j) line << ' ' << moveText(pv[j].move);
+  line << info.depth << ' ' << info.value << ' ' << info.nodes;
+  for (int j = 0; j < info.pvLength; ++j) line << ' ' << moveText(info.pv[j]);
   static_cast<Reports*>(context)->iterations.push_back(line.str());
 }
 
@@ -57,7 +58,7 @@ void recordNotice(void* context, const Position&, int ply, std::uint64_t nodes) 
 class Search : public testing::Test {
  protected:
   void SetUp() override {
-    resetSearchTables(s);
+    resetSearchTables(c);
     s.limits.turnStart = readClock(s.limits.clock);
     s.limits.centisecondsPerMove = INT_MAX;  // the clock out of play
     s.report = {&reports, recordIteration, recordNotice, nullptr};
@@ -65,11 +66,11 @@ class Search : public testing::Test {
 
   // A fresh game at `pos` (no history, no repetition) and one root search.
   MoveEntry searchFrom(Position pos, int depth) {
-    clearHistory(s.history);
+    clearHistory(c.history);
     resetGameRecord(*game, pos);
     s.counters.node = 0;
     s.limits.maxDepth = depth;
-    return searchRoot(s, pos, *game);
+    return searchRoot(s, c, pos, *game);
   }
 
   void useClock(JumpingClock& clock) {
@@ -80,6 +81,8 @@ class Search : public testing::Test {
 
   const std::unique_ptr<SearchState> state = newSearchState();
   SearchState& s = *state;
+  const std::unique_ptr<ClassicSearch> classic = newClassicSearch();
+  ClassicSearch& c = *classic;
   MoveCounters& counters = s.counters;
   const std::unique_ptr<GameRecord> game = std::make_unique<GameRecord>();
   Reports reports;
@@ -110,7 +113,7 @@ TEST_F(Search, QuiescenceStandsPatAtBetaEvenInCheck) {
        {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
     Position pos = positionFromFen(fen);
     const int stand = evaluate(pos);
-    EXPECT_EQ(quiesce(s, pos, stand - 100, stand), stand) << fen;
+    EXPECT_EQ(quiesce(s, c, pos, stand - 100, stand), stand) << fen;
     EXPECT_EQ(counters.node, 0u) << fen;
   }
 }
@@ -120,7 +123,7 @@ TEST_F(Search, QuiescenceWithoutTacticalMoveReturnsTheStaticValue) {
   for (const char* fen :
        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1"}) {
     Position pos = positionFromFen(fen);
-    EXPECT_EQ(quiesce(s, pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
+    EXPECT_EQ(quiesce(s, c, pos, -ScoreBound, ScoreBound), evaluate(pos)) << fen;
     EXPECT_EQ(counters.node, 0u) << fen;
   }
 }
@@ -131,12 +134,12 @@ TEST_F(Search, QuiescenceTriesCapturesOnlyWhenTheBestClearsAlphaByTwenty) {
   const int stand = evaluate(pos);
   for (int alpha : {500, 296}) {
     counters.node = 0;
-    EXPECT_EQ(quiesce(s, pos, alpha, ScoreBound - 1), stand) << alpha;
+    EXPECT_EQ(quiesce(s, c, pos, alpha, ScoreBound - 1), stand) << alpha;
     EXPECT_EQ(counters.node, 0u) << "nothing tried at alpha " << alpha;
   }
   for (int alpha : {295, -100}) {
     counters.node = 0;
-    quiesce(s, pos, alpha, ScoreBound - 1);
+    quiesce(s, c, pos, alpha, ScoreBound - 1);
     EXPECT_GT(counters.node, 0u) << "captures searched at alpha " << alpha;
   }
 }
@@ -146,7 +149,7 @@ TEST_F(Search, QuiescencePlaysASingleCaptureWhateverItCosts) {
   Position pos = positionFromFen("6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1");
   const int stand = evaluate(pos);
   Position after = positionFromFen("6k1/pp6/8/3p4/8/8/PP6/4K3 w - - 0 2");
-  const int value = quiesce(s, pos, -ScoreBound, ScoreBound);
+  const int value = quiesce(s, c, pos, -ScoreBound, ScoreBound);
   EXPECT_EQ(value, evaluate(after));
   EXPECT_LT(value, stand - 500);
   EXPECT_EQ(counters.node, 2u);
@@ -174,14 +177,14 @@ TEST_F(Search, QuiescenceWithoutLegalCaptureLooksForALegalQuietMove) {
       {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -20000, Static},
       {"b1k5/8/8/8/5p2/4p3/6N1/7K w - - 0 1", -ScoreBound, Static},
   };
-  for (const Case& c : cases) {
-    Position pos = positionFromFen(c.fen);
+  for (const Case& k : cases) {
+    Position pos = positionFromFen(k.fen);
     const Position before = pos;
-    const int expected = c.answer == Mated ? 4 - ScoreBound : c.answer == Stalemate ? 0 : evaluate(pos);
+    const int expected = k.answer == Mated ? 4 - ScoreBound : k.answer == Stalemate ? 0 : evaluate(pos);
     counters.ply = 4;
-    EXPECT_EQ(quiesce(s, pos, c.alpha, ScoreBound - 1), expected) << c.fen << " alpha " << c.alpha;
-    EXPECT_EQ(counters.ply, 4) << c.fen;
-    EXPECT_TRUE(samePosition(pos, before)) << c.fen;
+    EXPECT_EQ(quiesce(s, c, pos, k.alpha, ScoreBound - 1), expected) << k.fen << " alpha " << k.alpha;
+    EXPECT_EQ(counters.ply, 4) << k.fen;
+    EXPECT_TRUE(samePosition(pos, before)) << k.fen;
   }
 }
 
@@ -191,14 +194,14 @@ TEST_F(Search, QuiescenceNoticesDeepNodesAndStandsPatAtTheLastPly) {
   Position pos = positionFromFen("1n2k3/p7/8/8/2n5/1P6/8/R3K3 w - - 0 1");
   counters.ply = DeepQuiescence;
   counters.node = 7;
-  quiesce(s, pos, -ScoreBound, ScoreBound);
+  quiesce(s, c, pos, -ScoreBound, ScoreBound);
   ASSERT_FALSE(reports.notices.empty());
   EXPECT_EQ(reports.notices[0], "ply 36 node 8") << "the node at ply 35 is not reported";
 
   // The per-ply tables end here: nothing is generated.
   counters.ply = MaxPly - 1;
   counters.node = 0;
-  EXPECT_EQ(quiesce(s, pos, -ScoreBound, ScoreBound), evaluate(pos));
+  EXPECT_EQ(quiesce(s, c, pos, -ScoreBound, ScoreBound), evaluate(pos));
   EXPECT_EQ(counters.node, 0u);
   EXPECT_EQ(counters.ply, MaxPly - 1);
 }
@@ -210,10 +213,10 @@ TEST_F(Search, AlphaBetaAtDepthZeroIsQuiescence) {
                           "6k1/pp6/4p3/3p4/8/8/PP6/3QK3 w - - 0 1", MatedWithCaptures}) {
     Position pos = positionFromFen(fen);
     counters.node = 0;
-    const int expected = quiesce(s, pos, -ScoreBound, ScoreBound);
+    const int expected = quiesce(s, c, pos, -ScoreBound, ScoreBound);
     const std::uint64_t quiescenceNodes = counters.node;
     counters.node = 0;
-    EXPECT_EQ(alphaBeta(s, pos, 0, -ScoreBound, ScoreBound), expected) << fen;
+    EXPECT_EQ(alphaBeta(s, c, pos, 0, -ScoreBound, ScoreBound), expected) << fen;
     EXPECT_EQ(counters.node, quiescenceNodes) << fen;
   }
 }
@@ -222,14 +225,14 @@ TEST_F(Search, AlphaBetaWithoutLegalMoveReturnsMateOrStalemate) {
   for (int depth : {1, 2, 3}) {
     Position mated = positionFromFen(MatedWithCaptures);
     counters.ply = 2;
-    EXPECT_EQ(alphaBeta(s, mated, depth, -ScoreBound, ScoreBound), 2 - ScoreBound) << depth;
+    EXPECT_EQ(alphaBeta(s, c, mated, depth, -ScoreBound, ScoreBound), 2 - ScoreBound) << depth;
     Position stalemated = positionFromFen(StalematedWithCaptures);
     counters.ply = 2;
-    EXPECT_EQ(alphaBeta(s, stalemated, depth, -ScoreBound, ScoreBound), 0) << depth;
+    EXPECT_EQ(alphaBeta(s, c, stalemated, depth, -ScoreBound, ScoreBound), 0) << depth;
     // Black to move could take the checking rook's victim: White's last move was illegal.
     Position kingEnPrise = positionFromFen("4r1k1/5ppp/8/1p6/P7/1p6/5PPP/N3r1K1 b - - 0 1");
     counters.ply = 2;
-    EXPECT_EQ(alphaBeta(s, kingEnPrise, depth, -ScoreBound, ScoreBound), ScoreBound - 2) << depth;
+    EXPECT_EQ(alphaBeta(s, c, kingEnPrise, depth, -ScoreBound, ScoreBound), ScoreBound - 2) << depth;
   }
 }
 
@@ -237,16 +240,16 @@ TEST_F(Search, QuietCutoffFeedsHistoryAndKillersButACaptureDoesNot) {
   // With beta far below any real value the first move ordered cuts off: a2a4
   // from the initial position (quiet), Nxd5 taking the queen (a capture).
   Position start = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  EXPECT_GE(alphaBeta(s, start, 3, -ScoreBound, -20000), -20000);
-  EXPECT_EQ(s.history.historyWhite[A2 * 64 + A4], 9);
-  EXPECT_EQ(moveText(s.history.killerPrimary[0].move), "a2a4");
+  EXPECT_GE(alphaBeta(s, c, start, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(c.history.historyWhite[A2 * 64 + A4], 9);
+  EXPECT_EQ(moveText(c.history.killerPrimary[0].move), "a2a4");
 
-  clearHistory(s.history);
-  resetSearchTables(s);
+  clearHistory(c.history);
+  resetSearchTables(c);
   Position capture = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
-  EXPECT_GE(alphaBeta(s, capture, 3, -ScoreBound, -20000), -20000);
-  EXPECT_EQ(s.history.historyWhite[C3 * 64 + D5], 0);
-  EXPECT_EQ(s.history.killerPrimary[0].move, BlankEntry.move);
+  EXPECT_GE(alphaBeta(s, c, capture, 3, -ScoreBound, -20000), -20000);
+  EXPECT_EQ(c.history.historyWhite[C3 * 64 + D5], 0);
+  EXPECT_EQ(c.history.killerPrimary[0].move, BlankEntry.move);
 }
 
 // Root
@@ -352,7 +355,7 @@ TEST_F(Search, RootMoveBackToTheGamePositionOfFourPliesBeforeIsADraw) {
   resetGameRecord(*game, fourBack);
   game->gamePly = 3;
   s.limits.maxDepth = 4;
-  const MoveEntry best = searchRoot(s, pos, *game);
+  const MoveEntry best = searchRoot(s, c, pos, *game);
   EXPECT_EQ(moveText(best.move), "f6g8");
   EXPECT_EQ(entryScore(best), 0);
   EXPECT_TRUE(best.move & DrawMark);

@@ -1,4 +1,4 @@
-#include "search/ordering.h"
+#include "search/classic/ordering.h"
 
 #include <array>
 #include <utility>
@@ -35,11 +35,10 @@ int captureScore(const Position& pos, Move move) {
   return fieldValue[captured].value - defended;
 }
 
-void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
-  const int ply = s.counters.ply;
-  const int* history = pos.sideToMove == White ? s.history.historyWhite : s.history.historyBlack;
-  const Move pvMove = s.pvTable[0][ply].move;
-  const Move killer1 = s.history.killerPrimary[ply].move, killer2 = s.history.killerSecondary[ply].move;
+void scoreMoves(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last) {
+  const int* history = pos.sideToMove == White ? c.history.historyWhite : c.history.historyBlack;
+  const Move pvMove = c.pvTable[0][ply].move;
+  const Move killer1 = c.history.killerPrimary[ply].move, killer2 = c.history.killerSecondary[ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const Move m = e->move;
     int score;
@@ -55,14 +54,14 @@ void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, Mov
   }
 }
 
-void orderMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
+void orderMoves(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last) {
   if (last <= first) return;
-  scoreMoves(s, pos, first, last);
+  scoreMoves(c, ply, pos, first, last);
   for (MoveEntry* i = first; i < last; ++i) selectBest(i, last);
 }
 
-void orderCaptures(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last) {
-  const Move pvMove = s.pvTable[0][s.counters.ply].move;
+void orderCaptures(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last) {
+  const Move pvMove = c.pvTable[0][ply].move;
   for (MoveEntry* e = first; e <= last; ++e) {
     const int score = sameMove(e->move, pvMove) ? PvCaptureScore : captureScore(pos, e->move);
     setGeneratedScore(*e, score);

@@ -1,4 +1,4 @@
-#include "search/ordering.h"
+#include "search/classic/ordering.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "movegen/generate.h"
-#include "search/history.h"
+#include "search/classic/history.h"
 #include "search/state.h"
 #include "support/fixtures.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 class Ordering : public testing::Test {
  protected:
-  void SetUp() override { resetSearchTables(s); }
+  void SetUp() override { resetSearchTables(c); }
 
   // The generated entry with this text; the test fails when there is none.
   static MoveEntry entry(const Position& pos, const std::string& text) {
@@ -38,9 +38,9 @@ class Ordering : public testing::Test {
     return (side == White ? h.historyWhite : h.historyBlack)[from * 64 + to];
   }
 
-  const std::unique_ptr<SearchState> state = newSearchState();
-  SearchState& s = *state;
-  HistoryTables& h = s.history;
+  const std::unique_ptr<ClassicSearch> classic = newClassicSearch();
+  ClassicSearch& c = *classic;
+  HistoryTables& h = c.history;
 };
 
 TEST_F(Ordering, CaptureScoreTakesATenthOfTheMoverWhenTheTargetIsGuarded) {
@@ -58,16 +58,16 @@ TEST_F(Ordering, CaptureScoreTakesATenthOfTheMoverWhenTheTargetIsGuarded) {
       {"4k3/8/8/2pP4/8/8/8/4K3 w - c6 0 1", "d5c6", 100},         // en passant onto an empty square
       {"4k3/1P5b/8/8/8/8/8/4K3 w - - 0 1", "b7b8", 0},            // promotion without capture
   };
-  for (const Case& c : cases) {
-    const Position pos = positionFromFen(c.fen);
-    EXPECT_EQ(captureScore(pos, entry(pos, c.move).move), c.score) << c.fen << " " << c.move;
+  for (const Case& k : cases) {
+    const Position pos = positionFromFen(k.fen);
+    EXPECT_EQ(captureScore(pos, entry(pos, k.move).move), k.score) << k.fen << " " << k.move;
   }
 }
 
 TEST_F(Ordering, OrderMovesLeavesASingleEntryUnscored) {
   const Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   MoveEntry one[1] = {entry(pos, "e2e4")};
-  orderMoves(s, pos, one, one);
+  orderMoves(c, 0, pos, one, one);
   EXPECT_EQ(moveText(one[0].move), "e2e4");
   EXPECT_EQ(entryScore(one[0]), Unscored);
 }
@@ -78,7 +78,7 @@ TEST_F(Ordering, OrderMovesSelectionSortIsNotStable) {
   history(White, "b2b3") = QuietBase + 1;
   history(White, "c2c3") = QuietBase + 2;
   MoveEntry list[3] = {entry(pos, "a2a3"), entry(pos, "b2b3"), entry(pos, "c2c3")};
-  orderMoves(s, pos, list, list + 2);
+  orderMoves(c, 0, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"c2c3", "b2b3", "a2a3"}));
   EXPECT_EQ(scores(list, list + 3), (std::vector<int>{2, 1, 1}));
 }
@@ -86,7 +86,7 @@ TEST_F(Ordering, OrderMovesSelectionSortIsNotStable) {
 TEST_F(Ordering, OrderCapturesKeepsEqualScoresInGenerationOrder) {
   const Position pos = positionFromFen("4k3/8/8/p1p1p1n1/1P1P4/5N2/8/4K3 w - - 0 1");
   MoveEntry list[4] = {entry(pos, "b4a5"), entry(pos, "b4c5"), entry(pos, "f3g5"), entry(pos, "d4e5")};
-  orderCaptures(s, pos, list, list + 3);
+  orderCaptures(c, 0, pos, list, list + 3);
   EXPECT_EQ(moveTexts(list, list + 4), (std::vector<std::string>{"f3g5", "b4a5", "b4c5", "d4e5"}));
   EXPECT_EQ(scores(list, list + 4), (std::vector<int>{315, 100, 100, 100}));
 }
@@ -94,26 +94,26 @@ TEST_F(Ordering, OrderCapturesKeepsEqualScoresInGenerationOrder) {
 TEST_F(Ordering, PrincipalVariationMoveOfThePlyComesFirst) {
   // Black queen en prise to the knight on c3; the hint is a quiet move at ply 3.
   const Position pos = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
-  s.counters.ply = 3;
-  s.pvTable[0][3] = entry(pos, "a2a3");
-  s.pvTable[0][0] = entry(pos, "b2b3");  // another ply's hint counts for nothing
+  const int ply = 3;
+  c.pvTable[0][3] = entry(pos, "a2a3");
+  c.pvTable[0][0] = entry(pos, "b2b3");  // another ply's hint counts for nothing
   MoveEntry list[3] = {entry(pos, "b2b3"), entry(pos, "c3d5"), entry(pos, "a2a3")};
-  orderMoves(s, pos, list, list + 2);
+  orderMoves(c, ply, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"a2a3", "c3d5", "b2b3"}));
   EXPECT_EQ(scores(list, list + 3), (std::vector<int>{PvMoveScore, 900, -QuietBase}));
 
   // Among captures the hint takes 20000, ahead of the queen.
   const Position captures = positionFromFen("4k3/8/8/3q4/p7/1PN5/8/4K3 w - - 0 1");
-  s.pvTable[0][3] = entry(captures, "b3a4");
+  c.pvTable[0][3] = entry(captures, "b3a4");
   MoveEntry taking[2] = {entry(captures, "c3d5"), entry(captures, "b3a4")};
-  orderCaptures(s, captures, taking, taking + 1);
+  orderCaptures(c, ply, captures, taking, taking + 1);
   EXPECT_EQ(moveTexts(taking, taking + 2), (std::vector<std::string>{"b3a4", "c3d5"}));
   EXPECT_EQ(scores(taking, taking + 2), (std::vector<int>{PvCaptureScore, 900}));
 }
 
 TEST_F(Ordering, KillersRaiseQuietMovesAndShiftOnNewCutoffs) {
   const Position pos = positionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  s.counters.ply = 2;
+  const int ply = 2;
   const MoveEntry first = entry(pos, "g1f3"), second = entry(pos, "e2e4"), third = entry(pos, "d2d4");
 
   recordCutoff(h, pos, first, 2, 3);
@@ -132,7 +132,7 @@ TEST_F(Ordering, KillersRaiseQuietMovesAndShiftOnNewCutoffs) {
   EXPECT_EQ(moveText(h.killerSecondary[2].move), "g1f3");
 
   MoveEntry list[3] = {third, first, second};
-  orderMoves(s, pos, list, list + 2);
+  orderMoves(c, ply, pos, list, list + 2);
   EXPECT_EQ(moveTexts(list, list + 3), (std::vector<std::string>{"e2e4", "g1f3", "d2d4"}));
   EXPECT_EQ(scores(list, list + 3),
             (std::vector<int>{20 - QuietBase + KillerBonus, 9 - QuietBase + KillerBonus, -QuietBase}));

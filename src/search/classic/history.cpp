@@ -1,4 +1,4 @@
-#include "search/history.h"
+#include "search/classic/history.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/strong.h"
+#include "search/strong/search.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,11 @@ struct Reports {
   int stopAfterPolls = -1;  // the poll says stop from this poll on
 };
 
-void recordIteration(void* context, int depth, int value, std::uint64_t, const MoveEntry* pv, int length) {
+void recordIteration(void* context, const IterationInfo& info) {
   auto& r = *static_cast<Reports*>(context);
-  r.depths.push_back(depth);
-  r.scores.push_back(value);
-  r.firstMoves.push_back(length > 0 ? moveText(pv[0].move) : "");
+  r.depths.push_back(info.depth);
+  r.scores.push_back(info.value);
+  r.firstMoves.push_back(info.pvLength > 0 ? moveText(info.pv[0]) : "");
 }
 
 bool pollStop(void* context) {
@@ -71,12 +71,12 @@ bool isLegal(const Position& pos, Move move) {
 }
 
 TEST(StrongScores, MovesToMate) {
-  EXPECT_EQ(movesToMate(StrongMate - 1), 1);
-  EXPECT_EQ(movesToMate(StrongMate - 3), 2);
-  EXPECT_EQ(movesToMate(2 - StrongMate), -1);
-  EXPECT_EQ(movesToMate(4 - StrongMate), -2);
-  EXPECT_EQ(movesToMate(0), 0);
-  EXPECT_EQ(movesToMate(StrongMateBound - 1), 0);
+  EXPECT_EQ(movesToMate(reportedValue(StrongMate - 1)), 1);
+  EXPECT_EQ(movesToMate(reportedValue(StrongMate - 3)), 2);
+  EXPECT_EQ(movesToMate(reportedValue(2 - StrongMate)), -1);
+  EXPECT_EQ(movesToMate(reportedValue(4 - StrongMate)), -2);
+  EXPECT_EQ(movesToMate(reportedValue(0)), 0);
+  EXPECT_EQ(movesToMate(reportedValue(StrongMateBound - 1)), 0);
 }
 
 // Mates found at their distance, whatever the pruning: {fen, the only
@@ -99,7 +99,7 @@ TEST_F(Strong, FindsMatesAtTheirDistance) {
     if (*c.move) {
       EXPECT_EQ(moveText(best.move), c.move) << c.fen;
     }
-    EXPECT_EQ(movesToMate(entryScore(best)), c.mateIn) << c.fen << " " << moveText(best.move);
+    EXPECT_EQ(movesToMate(reportedValue(entryScore(best))), c.mateIn) << c.fen << " " << moveText(best.move);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(Strong, TheHardLimitStopsTheSearch) {
 TEST_F(Strong, TwoThreadsFindTheMateAndCountBothThreadsNodes) {
   setStrongThreads(*strong, 2);
   const MoveEntry best = searchFrom(positionFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1"), 12);
-  EXPECT_EQ(movesToMate(entryScore(best)), 2);
+  EXPECT_EQ(movesToMate(reportedValue(entryScore(best))), 2);
   EXPECT_GT(strong->workers[1]->nodes.load(), 0u);
   EXPECT_GE(s.counters.node, strong->workers[0]->nodes.load() + strong->workers[1]->nodes.load());
 }

@@ -5,8 +5,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
-
-constexpr int MaxPly = 128;  // plies the per-ply tables hold
+#include "search/state.h"
 
 constexpr int HistoryAgeLimit = 20000;  // a colour's table is quartered above this
 

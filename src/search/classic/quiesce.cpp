@@ -1,10 +1,10 @@
-#include "search/quiesce.h"
+#include "search/classic/quiesce.h"
 
 #include "board/attacks.h"
 #include "eval/evaluate.h"
 #include "movegen/tactical.h"
 #include "rules/legality.h"
-#include "search/ordering.h"
+#include "search/classic/ordering.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ constexpr int CaptureMargin = 20;
 // captures and is worth its static value if a quiet move is legal, else mate
 // or stalemate. Not alpha: at a full window alpha is -ScoreBound (or was
 // raised to the illegal-move value), which the parents would read as a mate.
-int withoutLegalCapture(SearchState& s, const Position& pos, int standPat) {
+int withoutLegalCapture(SearchState& s, ClassicSearch& c, const Position& pos, int standPat) {
   const int here = s.counters.ply;
-  MoveEntry* const first = s.plyMoveLists[here];
+  MoveEntry* const first = c.plyMoveLists[here];
   const MoveEntry* end = generateQuiet(pos, first);
   for (const MoveEntry* e = end; e-- > first;)  // from the last one
     if (isLegalMove(pos, e->move, s.counters)) return standPat;
@@ -26,19 +26,20 @@ int withoutLegalCapture(SearchState& s, const Position& pos, int standPat) {
 
 }  // namespace
 
-int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
+int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
-  s.pvLength[here] = here;
+  c.pvLength[here] = here;
+  if (here > c.selDepth) c.selDepth = here;
 
   // Step 2. Clock.
   if (s.counters.nodeCountdown <= 0) checkClock(s);
   if (s.stopSearch) return 0;
 
   // Step 3. Stand pat.
-  const int standPat = evaluate(pos, s.pawns);
+  const int standPat = evaluate(pos, c.pawns);
   if (standPat >= beta) return standPat;
 
   // Step 4. A notice for unusually deep quiescence; the tables end further down.
@@ -47,7 +48,7 @@ int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
   if (here >= MaxPly - 1) return standPat;
 
   // Step 5. Captures and promotions; the king capture means the last move was illegal.
-  MoveEntry* const first = s.plyMoveLists[here];
+  MoveEntry* const first = c.plyMoveLists[here];
   const GeneratedMoves generated = generateTactical(pos, first);
   if (generated.kingCaptureFound) return ScoreBound - here;
   MoveEntry* const end = generated.end;
@@ -57,14 +58,14 @@ int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
   Position child = pos;  // each move is made on a fresh copy of `pos`
   if (end - first == 1) {
     makeMove(child, first->move, s.counters);
-    const int value = -quiesce(s, child, -beta, -alpha);
+    const int value = -quiesce(s, c, child, -beta, -alpha);
     --s.counters.ply;
     if (value > illegalChild) return value;
-    return withoutLegalCapture(s, pos, standPat);
+    return withoutLegalCapture(s, c, pos, standPat);
   }
 
   // Step 8. Order; give up when even the best capture promises too little.
-  orderCaptures(s, pos, first, end - 1);
+  orderCaptures(c, here, pos, first, end - 1);
   if (entryScore(*first) < alpha + CaptureMargin) return standPat;
 
   // Step 9. Principal-variation search over the captures.
@@ -73,10 +74,10 @@ int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
     if (e != first) child = pos;
     makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
-    int value = -quiesce(s, child, -bound, -best);
+    int value = -quiesce(s, c, child, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && !s.stopSearch) {
-      best = -quiesce(s, child, -beta, -value);
+      best = -quiesce(s, c, child, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
     --s.counters.ply;
@@ -84,7 +85,7 @@ int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
     if (value > best) best = value;
     if (best > lastBest) {
       if (best >= beta) return best;
-      updatePrincipalVariation(s, here, *e);
+      updatePrincipalVariation(c, here, *e);
       lastBest = best;
     }
     bound = best + 1;
@@ -92,5 +93,5 @@ int quiesce(SearchState& s, const Position& pos, int alpha, int beta) {
 
   // Step 10-11. A legal capture was seen, or look for any legal move at all.
   if (!noLegalMoveSeen) return best;
-  return withoutLegalCapture(s, pos, standPat);
+  return withoutLegalCapture(s, c, pos, standPat);
 }

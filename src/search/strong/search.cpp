@@ -1,4 +1,4 @@
-#include "search/strong.h"
+#include "search/strong/search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "eval/tapered.h"
 #include "movegen/generate.h"
 #include "movegen/tactical.h"
-#include "search/see.h"
+#include "search/strong/see.h"
 
 namespace {
 
@@ -427,23 +427,14 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
   return best;
 }
 
-// A score as the report hooks take it, mates counted as the classic search
-// counts them (ScoreBound - plies), so that every front end reads both styles alike.
-int reportedScore(int score) {
-  if (score >= StrongMateBound) return ScoreBound - (StrongMate - score);
-  if (score <= -StrongMateBound) return -ScoreBound + (StrongMate + score);
-  return score;
-}
-
-void reportIteration(Thread& t, int depth, int score) {
+void reportStrongIteration(Thread& t, int depth, int score) {
   SearchState& s = *t.s;
   if (!s.report.iteration) return;
-  MoveEntry line[MaxPly];
   const int length = t.w.pvLength[0] < PvColumns ? t.w.pvLength[0] : PvColumns;
-  for (int j = 0; j < length; ++j) line[j] = {t.w.pv[0][j], BlankEntry.scoreWord};
   std::uint64_t nodes = 0;
   for (int k = 0; k < t.strong.threads; ++k) nodes += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
-  s.report.iteration(s.report.context, depth, reportedScore(score), t.baseNodes + nodes, line, length);
+  s.report.iteration(s.report.context, {depth, t.w.selDepth, reportedValue(score), t.baseNodes + nodes, t.w.pv[0],
+                                        length, tableFullness(t.strong.table)});
 }
 
 // Iterative deepening of one thread. The first thread reports, keeps the
@@ -480,7 +471,7 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
     if (!t.s) continue;
 
     // The first thread: the report, then the soft limit and a found mate.
-    reportIteration(t, depth, score);
+    reportStrongIteration(t, depth, score);
     const SearchState& s = *t.s;
     const long soft = softLimit(s.limits);
     if (soft >= 0 && elapsedCentiseconds(s) >= soft) break;
@@ -491,10 +482,12 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
 
 }  // namespace
 
-int movesToMate(int score) {
-  if (score >= StrongMateBound) return (StrongMate - score + 1) / 2;
-  if (score <= -StrongMateBound) return -((StrongMate + score + 1) / 2);
-  return 0;
+// Mates counted as the classic search counts them (ScoreBound - plies), so
+// that every front end reads both styles alike.
+int reportedValue(int score) {
+  if (score >= StrongMateBound) return ScoreBound - (StrongMate - score);
+  if (score <= -StrongMateBound) return -ScoreBound + (StrongMate + score);
+  return score;
 }
 
 void setUpStrongSearch(StrongSearch& strong, int hashMegabytes, int threads) {

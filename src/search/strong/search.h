@@ -23,18 +23,16 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "rules/history.h"
-#include "search/history.h"
 #include "search/state.h"
-#include "search/tt.h"
+#include "search/strong/tt.h"
 
 constexpr int StrongInfinity = 32001;
 constexpr int StrongMate = 32000;
 constexpr int StrongMateBound = StrongMate - MaxPly;  // scores beyond this in size are mates
 constexpr int MaxThreads = 64;
 
-// Moves to mate: n > 0 when the side to move mates in n moves, -n when it is
-// mated in n, 0 for a score that is no mate.
-int movesToMate(int score);
+// A score of this search on the scale the reports use (search/state.h).
+int reportedValue(int score);
 
 // One search thread's own records.
 struct StrongWorker {

@@ -1,11 +1,11 @@
 #pragma once
-// Move ordering: capture scores, the history counters and killers of
-// search/history.h, and the principal-variation hint pvTable[0][ply]. Two
-// moves match when their from and to squares agree.
+// Move ordering of the classic search: capture scores, the history counters
+// and killers of search/classic/history.h, and the principal-variation hint
+// pvTable[0][ply]. Two moves match when their from and to squares agree.
 
 #include "board/move.h"
 #include "board/position.h"
-#include "search/state.h"
+#include "search/classic/classic.h"
 
 constexpr int QuietBase = 28000;  // quiet moves score history - QuietBase
 constexpr int KillerBonus = 1000;
@@ -17,14 +17,14 @@ constexpr int PvCaptureScore = 20000;  // in capture lists
 int captureScore(const Position& pos, Move move);
 
 // Score and sort the inclusive segment [first, last] of the list of the node
-// at s.counters.ply, best first; selection sort, not stable.
-void orderMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last);
+// at `ply`, best first; selection sort, not stable.
+void orderMoves(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last);
 
 // orderMoves in two halves, so a search can sort lazily: the scores, then one
 // selection step at a time just before each move is tried. A node that cuts
 // off early never pays for sorting the rest, and the moves it tries come in
 // exactly the order of the full sort.
-void scoreMoves(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last);
+void scoreMoves(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last);
 inline void selectBest(MoveEntry* at, MoveEntry* last) {
   // The score word with the sign bit of its 20-bit score flipped orders as
   // the score does (its other bits stay 0), so the scan compares words: the
@@ -43,4 +43,4 @@ inline void selectBest(MoveEntry* at, MoveEntry* last) {
 }
 
 // Captures by score, the principal-variation hint first; insertion sort, stable.
-void orderCaptures(const SearchState& s, const Position& pos, MoveEntry* first, MoveEntry* last);
+void orderCaptures(const ClassicSearch& c, int ply, const Position& pos, MoveEntry* first, MoveEntry* last);

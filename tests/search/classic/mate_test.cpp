@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "search/root.h"
+#include "search/classic/root.h"
 #include "search/state.h"
 #include "support/fixtures.h"
 
@@ -42,6 +42,7 @@ TEST(Mates, RootFindsEveryKeyWithAMateScore) {
   const auto game = std::make_unique<GameRecord>();
   for (const MateProblem& problem : Problems) {
     const auto s = newSearchState();
+    const auto c = newClassicSearch();
     Position pos = positionFromFen(problem.fen);
     resetGameRecord(*game, pos);
     s->limits.turnStart = readClock(s->limits.clock);
@@ -50,7 +51,7 @@ TEST(Mates, RootFindsEveryKeyWithAMateScore) {
     // because a key listed last at the root is not searched again in that
     // iteration, so it leads with its mate score only from the next.
     s->limits.maxDepth = 2 * problem.moves + 1;
-    const MoveEntry best = searchRoot(*s, pos, *game);
+    const MoveEntry best = searchRoot(*s, *c, pos, *game);
     EXPECT_EQ(moveText(best.move), problem.key) << problem.name;
     EXPECT_GT(entryScore(best), MateFound) << problem.name;
   }

@@ -1,4 +1,4 @@
-#include "search/tt.h"
+#include "search/strong/tt.h"
 
 #include <new>
 

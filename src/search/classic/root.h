@@ -6,13 +6,14 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "rules/history.h"
-#include "search/state.h"
+#include "search/classic/classic.h"
 
 // The engine's move with its score, or BlankEntry when there is none (no
 // legal move, or the side to move could capture the enemy king). The game
-// record tells which root moves repeat a position.
-MoveEntry searchRoot(SearchState& s, Position& pos, const GameRecord& game);
+// record tells which root moves repeat a position. c.pvTable[0][0] keeps the
+// best move of the last iteration searched, with its value.
+MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game);
 
 // One iteration over the root list [first, last]: its value for the side to move.
-int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int depth, MoveEntry* first,
-                    MoveEntry* last);
+int searchRootMoves(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game, int depth,
+                    MoveEntry* first, MoveEntry* last);

@@ -1,32 +1,32 @@
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 
 #include "board/attacks.h"
 #include "movegen/generate.h"
-#include "search/ordering.h"
-#include "search/quiesce.h"
+#include "search/classic/ordering.h"
+#include "search/classic/quiesce.h"
 
-int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int beta) {
+int alphaBeta(SearchState& s, ClassicSearch& c, const Position& pos, int depth, int alpha, int beta) {
   // Step 1. Entry.
   const int here = s.counters.ply;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
   int lastBest = alpha;
-  s.pvLength[here] = here;
+  c.pvLength[here] = here;
 
   // Step 2-3. Clock, then the leaves.
   if (s.counters.nodeCountdown <= 0) checkClock(s);
   if (s.stopSearch) return 0;
-  if (depth == 0) return quiesce(s, pos, alpha, beta);
+  if (depth == 0) return quiesce(s, c, pos, alpha, beta);
 
   // Step 4-5. Generate and score; the king capture means the last move was
   // illegal. The moves are sorted lazily, one selection step per move tried.
-  MoveEntry* const first = s.plyMoveLists[here];
+  MoveEntry* const first = c.plyMoveLists[here];
   const GeneratedMoves generated = generateMoves(pos, first);
   if (generated.kingCaptureFound) return ScoreBound - here;
   MoveEntry* const end = generated.end;
   MoveEntry* const last = end - 1;
   const bool ordered = last > first;  // a single move keeps its unscored entry
-  if (ordered) scoreMoves(s, pos, first, last);
+  if (ordered) scoreMoves(c, here, pos, first, last);
   Position child;  // each move is made on a fresh copy of `pos`
 
   // Step 6. The moves: the first with the whole window, the rest with a null
@@ -38,10 +38,10 @@ int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int bet
     makeMove(child, e->move, s.counters);
     if (s.counters.nodeCountdown <= 0) checkClock(s);
     // A last ply goes straight on to quiescence, as the child's own step 3 would.
-    int value = depth == 1 ? -quiesce(s, child, -bound, -best) : -alphaBeta(s, child, depth - 1, -bound, -best);
+    int value = depth == 1 ? -quiesce(s, c, child, -bound, -best) : -alphaBeta(s, c, child, depth - 1, -bound, -best);
     if (value > illegalChild) noLegalMoveSeen = false;
     if (value > best && value < beta && e != first && depth > 1 && !s.stopSearch) {
-      best = -alphaBeta(s, child, depth - 1, -beta, -value);
+      best = -alphaBeta(s, c, child, depth - 1, -beta, -value);
       if (best > illegalChild) noLegalMoveSeen = false;
     }
     --s.counters.ply;
@@ -49,10 +49,10 @@ int alphaBeta(SearchState& s, const Position& pos, int depth, int alpha, int bet
     if (value > best) best = value;
     if (best > lastBest) {
       if (best >= beta) {
-        recordCutoff(s.history, pos, *e, here, depth);
+        recordCutoff(c.history, pos, *e, here, depth);
         return best;
       }
-      updatePrincipalVariation(s, here, *e);
+      updatePrincipalVariation(c, here, *e);
       lastBest = best;
     }
     bound = best + 1;

@@ -1,4 +1,4 @@
-#include "search/root.h"
+#include "search/classic/root.h"
 
 #include <utility>
 
@@ -6,20 +6,22 @@
 #include "movegen/generate.h"
 #include "rules/gameend.h"
 #include "rules/legality.h"
-#include "search/alphabeta.h"
+#include "search/classic/alphabeta.h"
 
 namespace {
 
-void reportIteration(const SearchState& s, int depth, int value) {
+void reportClassicIteration(const SearchState& s, const ClassicSearch& c, int depth, int value) {
   if (!s.report.iteration) return;
-  const int length = s.pvLength[0] < PvColumns ? s.pvLength[0] : PvColumns;
-  s.report.iteration(s.report.context, depth, value, s.counters.node, s.pvTable[0], length);
+  const int length = c.pvLength[0] < PvColumns ? c.pvLength[0] : PvColumns;
+  Move pv[PvColumns];
+  for (int j = 0; j < length; ++j) pv[j] = c.pvTable[0][j].move;
+  s.report.iteration(s.report.context, {depth, c.selDepth, value, s.counters.node, pv, length, -1});
 }
 
 }  // namespace
 
-int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int depth, MoveEntry* first,
-                    MoveEntry* last) {
+int searchRootMoves(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game, int depth,
+                    MoveEntry* first, MoveEntry* last) {
   // Step 1. Entry.
   const Position saved = pos;
   s.counters.ply = 0;
@@ -39,9 +41,9 @@ int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int d
       e->move |= DrawMark;
       if (best < 0) best = 0;
     } else {
-      int value = -alphaBeta(s, pos, depth - 1, -bound, -best);
+      int value = -alphaBeta(s, c, pos, depth - 1, -bound, -best);
       if (value > best && e != first && e != last && !s.stopSearch)
-        best = -alphaBeta(s, pos, depth - 1, -ScoreBound, -value);
+        best = -alphaBeta(s, c, pos, depth - 1, -ScoreBound, -value);
       pos = saved;
       --s.counters.ply;
       if (value > best) best = value;
@@ -49,9 +51,9 @@ int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int d
     setScore(*e, best);
     if (best > lastBest) {
       if (e != first) std::swap(*e, *first);
-      s.pvTable[0][0] = *first;
-      for (int j = 1; j < s.pvLength[1] && j < PvColumns; ++j) s.pvTable[0][j] = s.pvTable[1][j];
-      s.pvLength[0] = s.pvLength[1];
+      c.pvTable[0][0] = *first;
+      for (int j = 1; j < c.pvLength[1] && j < PvColumns; ++j) c.pvTable[0][j] = c.pvTable[1][j];
+      c.pvLength[0] = c.pvLength[1];
       lastBest = best;
     }
     bound = best + 1;
@@ -59,43 +61,44 @@ int searchRootMoves(SearchState& s, Position& pos, const GameRecord& game, int d
   return best;
 }
 
-MoveEntry searchRoot(SearchState& s, Position& pos, const GameRecord& game) {
+MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game) {
   // Step 1. Entry; the game's own moves have raised ply too.
   s.stopSearch = false;
   s.counters.nodeCountdown = ClockInterval;
   s.counters.ply = 0;
 
   // Step 2. The root list, generated once for the whole search.
-  MoveEntry* const first = s.plyMoveLists[0];
+  MoveEntry* const first = c.plyMoveLists[0];
   const GeneratedMoves generated = generateMoves(pos, first);
   if (generated.kingCaptureFound) return BlankEntry;
   MoveEntry* const last = generated.end - 1;
 
   // Step 3-5. Legal moves counted from the last to the first, so the first
   // legal one ends up in pvTable[0][0]; a mate in one is played at once.
-  resetSearchTables(s);
+  resetSearchTables(c);
   int legalMoves = 0;
   for (MoveEntry* e = last; e >= first; --e) {
     Position child;
     if (!tryMove(pos, e->move, child, s.counters)) continue;
     ++legalMoves;
-    s.pvTable[0][0] = *e;
+    c.pvTable[0][0] = *e;
     if (isCheckmate(child, s.counters) != GameResult::GoesOn) return *e;
   }
 
   // Step 6. No choice to make.
   if (legalMoves == 0) return BlankEntry;
-  if (legalMoves == 1) return s.pvTable[0][0];
+  if (legalMoves == 1) return c.pvTable[0][0];
 
   // Step 7. Iterative deepening. Until an iteration completes, the fallback is
   // the first legal move (also the answer of a search limited to one ply).
-  MoveEntry fallback = s.pvTable[0][0];
+  MoveEntry fallback = c.pvTable[0][0];
   if (s.limits.maxDepth < 2) return fallback;
   int value = 0;
   for (int depth = 2; depth <= s.limits.maxDepth; ++depth) {
-    value = searchRootMoves(s, pos, game, depth, first, last);
+    c.selDepth = 0;
+    value = searchRootMoves(s, c, pos, game, depth, first, last);
     if (s.stopSearch) value = entryScore(fallback);
-    reportIteration(s, depth, value);
+    reportClassicIteration(s, c, depth, value);
     if (value > MateFound) {
       setScore(*first, value);
       return *first;
