@@ -104,15 +104,18 @@ void sendInfo(void* context, const IterationInfo& info) {
   u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
   const long elapsed = std::max(0L, now(u) - u.searchStart);
   LineBuilder line;
-  line.add("info depth %d seldepth %d", info.depth, std::max(info.depth, info.pvLength));
+  // A table hit can end a line before the nominal depth: the deepest ply is at least that.
+  line.add("info depth %d seldepth %d", info.depth, std::max(info.depth, info.selDepth));
   const int moves = movesToMate(info.value);
   if (moves != 0)
     line.add(" score mate %d", moves);
   else
     line.add(" score cp %d", info.value);
   const std::uint64_t nodes = info.nodes;
-  line.add(" nodes %llu nps %llu time %ld pv", static_cast<unsigned long long>(nodes),
-           static_cast<unsigned long long>(nodes * 1000 / static_cast<std::uint64_t>(std::max(1L, elapsed))), elapsed);
+  line.add(" nodes %llu nps %llu", static_cast<unsigned long long>(nodes),
+           static_cast<unsigned long long>(nodes * 1000 / static_cast<std::uint64_t>(std::max(1L, elapsed))));
+  if (info.hashPermille >= 0) line.add(" hashfull %d", info.hashPermille);
+  line.add(" time %ld pv", elapsed);
   for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(u.engine, "%s\n", line.text);
 }

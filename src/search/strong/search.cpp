@@ -75,6 +75,7 @@ struct Thread {
   std::uint64_t baseNodes;  // the first thread's: s->counters.node when the search began
   int rootScore;
   Move rootBest;
+  int rootMoves;  // legal moves at the root, for the progress report
 };
 
 long elapsedCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
@@ -354,6 +355,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
     playMove(child, m);
     if (inCheck(child, side)) continue;
     ++legal;
+    if (root && t.s) t.s->progress = {depth, legal - 1, t.rootMoves, m};
     w.path[index + 1] = keyAfterMove(key, pos, child, m);
     prefetchTable(t.strong.table, w.path[index + 1]);
     w.playedMove[ply] = m;
@@ -572,11 +574,11 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   const int maxDepth = std::min(s.limits.maxDepth, MaxPly - 8);
 
   // Step 5. The helpers, then the first thread in this one.
-  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move};
+  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move, legal};
   std::thread helpers[MaxThreads];
   std::unique_ptr<Thread> helperThreads[MaxThreads];
   for (int k = 1; k < strong.threads; ++k) {
-    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0});
+    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal});
     helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, k);
   }
   iterate(main, pos, maxDepth, 0);
