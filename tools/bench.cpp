@@ -15,7 +15,7 @@
 #include "board/tables.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 #include "search/classic/root.h"
 #include "search/state.h"
 #include "search/strong/search.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "board/psqt.h"
+#include "board/material.h"
 #include "board/tables.h"
 #include "board/validate.h"
 

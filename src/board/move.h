@@ -42,7 +42,12 @@ constexpr Move PromotionMask = 0x7u << PromotionShift;
 
 // Promotion kinds: the magnitude of the piece code a pawn becomes.
 constexpr int PromotionNone = 0, PromotionQueen = 2, PromotionRook = 3, PromotionBishop = 4, PromotionKnight = 5;
-constexpr Move PromoteQueen = static_cast<Move>(PromotionQueen) << PromotionShift;
+
+// The promotion field of a move word that promotes to `kind`.
+constexpr Move promotionField(int kind) { return static_cast<Move>(kind) << PromotionShift; }
+
+// No move: no generated move goes from a1 to a1, so the word 0 is none.
+constexpr Move NoMove = 0;
 
 struct MoveEntry {
   Move move;
@@ -52,7 +57,7 @@ static_assert(sizeof(MoveEntry) == 8, "a move entry is two 32-bit words");
 
 constexpr std::uint32_t ScoreMask = 0xFFFFFu;
 constexpr int Unscored = -32768;
-constexpr MoveEntry BlankEntry = {0, static_cast<std::uint32_t>(Unscored) & ScoreMask};  // also "no move"
+constexpr MoveEntry BlankEntry = {NoMove, static_cast<std::uint32_t>(Unscored) & ScoreMask};  // no move, unscored
 
 // Upper bound on the pseudo-legal moves of any set-up position: at most 16
 // pieces can reach a given square (one per line direction and eight knights),

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/psqt.h"
+#include "board/material.h"
 
 void setInitialBoard(Position& pos) {
   static constexpr std::int8_t backRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};

@@ -29,7 +29,7 @@ struct Position {
   std::uint8_t castleRights;  // WhiteShort | WhiteLong | BlackShort | BlackLong
   std::uint8_t whiteKingSquare;
   std::uint8_t blackKingSquare;
-  std::uint16_t whiteMaterial;  // KindValue (board/psqt.h) summed over White's piece sets
+  std::uint16_t whiteMaterial;  // KindValue (board/material.h) summed over White's piece sets
   std::uint16_t blackMaterial;  // ... over Black's
   std::int16_t squareScore;     // pieceSquareTable summed over White's pieces less over Black's
   std::int32_t castlingBonus;   // centipawns for castling done, White's point of view

@@ -2,6 +2,7 @@
 // The words every part of the board speaks: bitboards, squares, piece codes,
 // sides and castling rights.
 
+#include <array>
 #include <cstdint>
 
 using Bitboard = std::uint64_t;
@@ -32,3 +33,15 @@ constexpr int White = 0, Black = 1;
 
 // castleRights bits.
 constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong = 8;
+
+// The set of one square.
+constexpr Bitboard squareBit(int square) { return Bitboard{1} << square; }
+
+// A table of squares typed as a diagram is printed, rank 8 first, in square
+// order (a1 first): entry sq is the diagram's sq ^ 56.
+template <typename T>
+constexpr std::array<T, 64> fromDiagram(const std::array<T, 64>& diagram) {
+  std::array<T, 64> t{};
+  for (int sq = 0; sq < 64; ++sq) t[sq] = diagram[sq ^ 56];
+  return t;
+}

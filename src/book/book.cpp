@@ -36,7 +36,7 @@ constexpr BookResult OutOfBook = {BookAnswer::OutOfBook, BlankEntry};
 // A move the book names, as the position's legal generated move.
 BookResult legalBookMove(const Position& pos, Move named, MoveCounters& counters) {
   const MoveEntry matched = matchLegalMove(pos, named, counters);
-  if (matched.move == 0) return {BookAnswer::NotLegal, BlankEntry};
+  if (matched.move == NoMove) return {BookAnswer::NotLegal, BlankEntry};
   return {BookAnswer::Move, matched};
 }
 
@@ -64,7 +64,7 @@ int bookRandom(Book& book) {
 }
 
 MoveEntry matchLegalMove(const Position& pos, Move move, MoveCounters& counters) {
-  const MoveEntry none = {0, 0};
+  const MoveEntry none = {NoMove, 0};
   MoveList list;
   const GeneratedMoves generated = generateMoves(pos, list);
   if (generated.kingCaptureFound) return none;

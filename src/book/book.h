@@ -65,6 +65,6 @@ struct BookReply {
 int listBookReplies(Book& book, const Position& pos, const char* movesPlayed, BookReply* replies, int capacity);
 
 // The generated entry with the from and to squares of `move` if making it
-// leaves the mover's king unattacked; the empty move otherwise (also when the
+// leaves the mover's king unattacked; NoMove otherwise (also when the
 // side to move could capture the enemy king).
 MoveEntry matchLegalMove(const Position& pos, Move move, MoveCounters& counters);

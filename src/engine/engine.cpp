@@ -99,7 +99,7 @@ MoveEntry chooseEngineMove(Engine& engine) {
   // the front end reads it during the search.
   Position root = game.position;
   if (!fromBook) chosen = searchEngineMove(engine, root, game.record);
-  if (movePiece(chosen.move) == 0) {
+  if (chosen.move == NoMove) {
     game.useBook = false;
     chosen = searchEngineMove(engine, root, game.record);
   }

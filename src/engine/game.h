@@ -3,7 +3,7 @@
 // and the game's settings.
 
 #include "board/position.h"
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 
 constexpr int MovesPlayedSize = 1400;  // characters, terminating zero included
 

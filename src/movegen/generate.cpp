@@ -30,7 +30,7 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out, bool& kingCaptureFound
       const int to = lowestBit(targets);
       const int from = to - S::Sign * shift;
       Move m = encodeMove(Side, from, to, pawn, pos.board[to]);
-      if (squareMask[to] & S::LastRank) m |= PromoteQueen;
+      if (squareMask[to] & S::LastRank) m |= promotionField(PromotionQueen);
       out = addEntry(out, m);
     }
   }
@@ -47,7 +47,7 @@ MoveEntry* pawnMoves(const Position& pos, MoveEntry* out, bool& kingCaptureFound
   for (Bitboard targets = single; targets; targets = clearLowest(targets)) {
     const int to = lowestBit(targets);
     Move m = encodeMove(Side, to - S::Up, to, pawn, 0);
-    if (squareMask[to] & S::LastRank) m |= PromoteQueen;
+    if (squareMask[to] & S::LastRank) m |= promotionField(PromotionQueen);
     out = addEntry(out, m);
   }
   return out;

@@ -40,7 +40,7 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
                                            : ((enemy & ~FileH) << 9) | ((enemy & ~FileA) << 7);
   for (Bitboard pawns = C::pawns(pos) & capturers; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
-    const Move promotion = (squareMask[from] & C::PromotingRank) ? PromoteQueen : 0;
+    const Move promotion = (squareMask[from] & C::PromotingRank) ? promotionField(PromotionQueen) : 0;
     out = captures<Side>(pos, out, from, pawn, pawnAttacks[from], kingCaptureFound, promotion);
     if (kingCaptureFound) return {out, true};
   }
@@ -69,7 +69,8 @@ GeneratedMoves tactical(const Position& pos, MoveEntry* out) {
 
   for (Bitboard pawns = C::pawns(pos) & C::PromotingRank; pawns; pawns = clearLowest(pawns)) {
     const int from = lowestBit(pawns);
-    if (pos.board[from + C::Up] == 0) out = addEntry(out, encodeMove(Side, from, from + C::Up, pawn, 0) | PromoteQueen);
+    if (pos.board[from + C::Up] == 0)
+      out = addEntry(out, encodeMove(Side, from, from + C::Up, pawn, 0) | promotionField(PromotionQueen));
   }
   return {out, false};
 }

@@ -20,7 +20,7 @@ void moveToLongText(char* text, Move move) {
 }
 
 MoveEntry textToMove(const char* text) {
-  const MoveEntry empty = {0, 0};
+  const MoveEntry empty = {NoMove, 0};
   if (std::strlen(text) > 7) return empty;
   auto isFile = [](char c) { return c >= 'a' && c <= 'h'; };
   auto isRank = [](char c) { return c >= '1' && c <= '8'; };
@@ -49,7 +49,7 @@ Move withNamedPromotion(Move generated, Move named) {
 MoveEntry completeMove(const Position& pos, MoveEntry e) {
   const int from = moveFrom(e.move), to = moveTo(e.move);
   const int piece = pos.board[from];
-  if (piece == 0) return {0, 0};
+  if (piece == 0) return {NoMove, 0};
   Move move = e.move;
   move |= (static_cast<Move>(piece) & 0xFu) << PieceShift;
   if (piece < 0) move |= 1u;

@@ -27,7 +27,7 @@ void playEngineMove(Engine& engine) {
   limits.centisecondsPerMove = engine.time.centisecondsPerMove;
   if (engine.style == SearchStyle::Strong) setStrongTimeLimits(engine.time, limits);
   const MoveEntry chosen = chooseEngineMove(engine);
-  if (movePiece(chosen.move) == 0) {
+  if (chosen.move == NoMove) {
     game.engineActive = false;
     logWrite(engine.log, "No legal move to play.\n");
     return;

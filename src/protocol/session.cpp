@@ -52,7 +52,7 @@ bool takeBackPlies(Engine& engine, SessionGame& session, int count) {
 
 Move legalMoveFor(const Position& pos, const char* text) {
   const MoveEntry parsed = textToMove(text);
-  if (parsed.move == 0) return 0;
+  if (parsed.move == NoMove) return NoMove;
   MoveList list;
   const GeneratedMoves generated = generateMoves(pos, list);
   if (generated.kingCaptureFound) return 0;

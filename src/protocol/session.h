@@ -61,6 +61,9 @@ struct LineBuilder {
 // the GUI may end the engine as soon as it has read it.
 void sendLine(Engine& engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The engine's clock now, in milliseconds.
+inline long millisNow(const Engine& engine) { return readClock(engine.clock); }
+
 // Times from the GUI in milliseconds, held within a range that no clock
 // arithmetic overflows; text that is no number counts as 0.
 long millisFrom(const char* text, double millisPerUnit);

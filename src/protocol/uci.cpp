@@ -48,8 +48,6 @@ struct Uci {
   bool quit = false;
 };
 
-long now(const Uci& u) { return readClock(u.engine.clock); }
-
 // Parsing
 
 // The words of a line, each as a pointer and length into it.
@@ -102,7 +100,7 @@ void sendInfo(void* context, const IterationInfo& info) {
   if (u.engine.search.stopSearch) return;  // an iteration cut short: its line is not the one played
   u.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
   u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
-  const long elapsed = std::max(0L, now(u) - u.searchStart);
+  const long elapsed = std::max(0L, millisNow(u.engine) - u.searchStart);
   LineBuilder line;
   // A table hit can end a line before the nominal depth: the deepest ply is at least that.
   line.add("info depth %d seldepth %d", info.depth, std::max(info.depth, info.selDepth));
@@ -121,7 +119,7 @@ void sendInfo(void* context, const IterationInfo& info) {
 }
 
 void sendBestMove(Uci& u, Move best) {
-  if (best == 0) {
+  if (best == NoMove) {
     sendLine(u.engine, "bestmove 0000\n");
     return;
   }
@@ -137,7 +135,7 @@ void setTimedLimits(Uci& u) {
   const int side = u.side;
   SearchLimits& limits = u.engine.search.limits;
   limits.infinite = false;
-  limits.turnStart = now(u);
+  limits.turnStart = millisNow(u.engine);
   if (go.moveTimeMs > 0 || go.hasTime[side]) {
     const TimePlan plan = planMoveTime({go.timeMs[side], go.incrementMs[side], go.movesToGo, go.moveTimeMs});
     setPlannedTime(limits, plan);
@@ -248,7 +246,7 @@ void setPosition(Uci& u, const Word* words, int count) {
   for (int i = next + 1; i < count; ++i) {
     const std::string text = words[i].str();
     const Move move = isMoveText(words[i].text, words[i].length) ? legalMoveFor(pos, text.c_str()) : 0;
-    if (move == 0 || plies == MaxGamePlies) {
+    if (move == NoMove || plies == MaxGamePlies) {
       sendLine(u.engine, "info string position refused: move %d \"%s\" is not legal\n", i - next, text.c_str());
       return;
     }
@@ -331,9 +329,9 @@ bool awaitStop(Uci& u, Line& deferred) {
   return false;
 }
 
-void handleLine(Uci& u, const Line& line);
+void handleUciLine(Uci& u, const Line& line);
 
-void search(Uci& u) {
+void runGo(Uci& u) {
   Engine& engine = u.engine;
   SearchLimits& limits = engine.search.limits;
   u.stopped = u.ponderHit = false;
@@ -343,7 +341,7 @@ void search(Uci& u) {
   limits.clock = engine.clock;
   limits.clockMargin = 0;
   limits.maxDepth = std::min(u.go.depth > 0 ? u.go.depth : MaxDepth, engine.depthCap);
-  u.searchStart = now(u);
+  u.searchStart = millisNow(u.engine);
   u.side = engine.game.position.sideToMove == Black ? Black : White;
   const bool endless = u.go.infinite || u.go.ponder;
   u.activity = u.go.ponder ? Activity::Pondering : Activity::Searching;
@@ -364,12 +362,12 @@ void search(Uci& u) {
   Line deferred;
   const bool hasDeferred = endless && endedByItself && !u.ponderHit && awaitStop(u, deferred);
   if (u.quit) return;
-  sendBestMove(u, movePiece(chosen.move) != 0 ? chosen.move : 0);
+  sendBestMove(u, chosen.move);
   afterEngineMove(engine);
-  if (hasDeferred) handleLine(u, deferred);
+  if (hasDeferred) handleUciLine(u, deferred);
 }
 
-void setOption(Uci& u, const char* rest) {
+void setUciOption(Uci& u, const char* rest) {
   // "name <words> [value <words>]"
   const char* name = std::strstr(rest, "name ");
   if (name != rest) {
@@ -423,7 +421,7 @@ void setOption(Uci& u, const char* rest) {
   }
 }
 
-void handleLine(Uci& u, const Line& line) {
+void handleUciLine(Uci& u, const Line& line) {
   logPrintf(u.engine.log, "%s\n", line.text);
   struct FlushAfter {
     Log& log;
@@ -451,9 +449,9 @@ void handleLine(Uci& u, const Line& line) {
   } else if (c.is("position")) {
     setPosition(u, words, count);
   } else if (c.is("go")) {
-    if (readGo(u, words, count)) search(u);
+    if (readGo(u, words, count)) runGo(u);
   } else if (c.is("setoption")) {
-    setOption(u, splitCommand(line.text).rest);
+    setUciOption(u, splitCommand(line.text).rest);
   } else if (c.is("quit")) {
     u.quit = true;
   } else if (c.is("stop") || c.is("ponderhit") || c.is("debug") || c.is("register")) {
@@ -474,7 +472,7 @@ int runUci(Engine& engine, LineSource& source) {
   engine.search.report = {&u, sendInfo, nullptr, pollUci};
   identify(u);
   Line line;
-  while (!u.quit && nextLine(source, line)) handleLine(u, line);
+  while (!u.quit && nextLine(source, line)) handleUciLine(u, line);
   engine.search.report = protocolOne;
   return 0;
 }

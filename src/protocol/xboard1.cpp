@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 #include "movegen/generate.h"
 #include "notation/display.h"
 #include "notation/movetext.h"

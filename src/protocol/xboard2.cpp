@@ -11,7 +11,7 @@
 
 #include "engine/style.h"
 #include "engine/timeplan.h"
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 #include "movegen/generate.h"
 #include "notation/display.h"
 #include "notation/fen.h"
@@ -65,8 +65,6 @@ struct Xboard {
   bool quit = false;
 };
 
-long now(const Xboard& x) { return readClock(x.engine.clock); }
-
 // The game
 
 Position& position(Xboard& x) { return x.engine.game.position; }
@@ -105,7 +103,7 @@ void announceGameEnd(Xboard& x) {
 
 // Search reports
 
-int elapsedCentiseconds(const Xboard& x) { return static_cast<int>((now(x) - x.searchStart) / 10); }
+int thinkingCentiseconds(const Xboard& x) { return static_cast<int>((millisNow(x.engine) - x.searchStart) / 10); }
 
 void postThinking(void* context, const IterationInfo& info) {
   Xboard& x = *static_cast<Xboard*>(context);
@@ -116,7 +114,7 @@ void postThinking(void* context, const IterationInfo& info) {
   x.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
   if (!x.post) return;
   LineBuilder line;
-  line.add("%d %d %d %llu", info.depth, xboardScore(info.value), elapsedCentiseconds(x),
+  line.add("%d %d %d %llu", info.depth, xboardScore(info.value), thinkingCentiseconds(x),
            static_cast<unsigned long long>(info.nodes));
   for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(x.engine, "%s\n", line.text);
@@ -125,7 +123,7 @@ void postThinking(void* context, const IterationInfo& info) {
 void answerPeriodicUpdate(Xboard& x) {
   const SearchProgress& p = x.engine.search.progress;
   if (x.activity != Activity::Analyzing) return;
-  sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", elapsedCentiseconds(x),
+  sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", thinkingCentiseconds(x),
            static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
            p.moveCount, p.move ? MoveText(p.move).c_str() : "");
 }
@@ -229,7 +227,7 @@ bool pollXboard(void* context) {
     const std::string moveText = c == "usermove" ? splitCommand(w.rest).command : c;
     if (x.activity == Activity::Pondering && isMoveWord(moveText)) {
       const Move move = legalMoveFor(position(x), moveText.c_str());
-      if (move != 0 && move == x.expectedReply) {
+      if (move != NoMove && move == x.expectedReply) {
         // The expected reply: the search goes on, now on the engine's own clock.
         takeLine(source, i, taken);
         logPrintf(x.engine.log, "%s\n", taken.text);
@@ -241,7 +239,7 @@ bool pollXboard(void* context) {
         const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
         const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
-        limits.turnStart = now(x);
+        limits.turnStart = millisNow(x.engine);
         setPlannedTime(limits, plan);
         return false;
       }
@@ -269,7 +267,7 @@ void setMoveLimits(Xboard& x) {
   const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
   const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
-  limits.turnStart = x.searchStart = now(x);
+  limits.turnStart = x.searchStart = millisNow(x.engine);
   setPlannedTime(limits, plan);
   limits.clockMargin = 0;
   limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
@@ -282,7 +280,7 @@ void setInfiniteLimits(Xboard& x) {
 }
 
 // The engine's move is made and announced, and the game checked for its end.
-void playEngineMove(Xboard& x, Move move) {
+void announceEngineMove(Xboard& x, Move move) {
   sendLine(x.engine, "move %s\n", MoveText(move).c_str());
   playInGame(x, move);
   logPosition(x.engine.log, position(x));
@@ -295,12 +293,12 @@ void playEngineMove(Xboard& x, Move move) {
 // means the side to move could take the king (an illegal set-up or move),
 // and the engine waits in force mode.
 void playChosenMove(Xboard& x, const MoveEntry& chosen) {
-  if (movePiece(chosen.move) == 0) {
+  if (chosen.move == NoMove) {
     x.mode = Mode::Force;
     return;
   }
   x.ponderMove = x.lastBest == chosen.move ? x.lastReply : 0;
-  playEngineMove(x, chosen.move);
+  announceEngineMove(x, chosen.move);
 }
 
 void think(Xboard& x) {
@@ -360,12 +358,12 @@ void analyze(Xboard& x) {
   x.analysisDone = true;
   // A single legal move or a mate in one is played without thinking: its
   // line is shown all the same.
-  if (x.lastBest == 0 && movePiece(chosen.move) != 0 && x.post) {
+  if (x.lastBest == NoMove && chosen.move != NoMove && x.post) {
     Position child = position(x);
     playMove(child, chosen.move);
     MoveCounters counters = {0, 0, ClockInterval, nullptr};
     const bool mates = isCheckmate(child, counters) != GameResult::GoesOn;
-    sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), elapsedCentiseconds(x),
+    sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), thinkingCentiseconds(x),
              static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
   }
   x.lastBest = chosen.move;
@@ -373,7 +371,7 @@ void analyze(Xboard& x) {
 
 // Commands
 
-void parseLevel(Xboard& x, const char* rest) {
+void readXboardLevel(Xboard& x, const char* rest) {
   char base[64] = "", increment[64] = "";
   char* end;
   const long moves = std::strtol(rest, &end, 10);
@@ -386,7 +384,7 @@ void parseLevel(Xboard& x, const char* rest) {
   x.moveTimeMs = 0;
 }
 
-void setOption(Xboard& x, const char* rest) {
+void setXboardOption(Xboard& x, const char* rest) {
   const char* equals = std::strchr(rest, '=');
   const std::string name(rest, equals ? equals : rest + std::strlen(rest));
   const char* value = equals ? equals + 1 : "";
@@ -442,7 +440,7 @@ void edit(Xboard& x) {
   x.quit = true;
 }
 
-void handleLine(Xboard& x, const Line& line) {
+void handleXboardLine(Xboard& x, const Line& line) {
   logPrintf(x.engine.log, "%s\n", line.text);
   struct FlushAfter {
     Log& log;
@@ -481,7 +479,7 @@ void handleLine(Xboard& x, const Line& line) {
     position(x).epSquare = 0;
     x.engineSide = c == "white" ? Black : White;
   } else if (c == "level") {
-    parseLevel(x, w.rest);
+    readXboardLevel(x, w.rest);
   } else if (c == "st") {
     x.moveTimeMs = millisFrom(w.rest, 1000);
   } else if (c == "sd") {
@@ -517,7 +515,7 @@ void handleLine(Xboard& x, const Line& line) {
     x.gameOver = true;
     x.ponderMove = 0;
   } else if (c == "option") {
-    setOption(x, w.rest);
+    setXboardOption(x, w.rest);
   } else if (c == "memory" || c == "cores") {
     // The strong style's table size and threads; the classic search has neither.
     const long n = std::strtol(w.rest, nullptr, 10);
@@ -532,7 +530,7 @@ void handleLine(Xboard& x, const Line& line) {
   } else if (c == "usermove" || isMoveWord(c)) {
     const char* text = c == "usermove" ? w.rest : line.text;
     const Move move = legalMoveFor(position(x), text);
-    if (move == 0) {
+    if (move == NoMove) {
       sendLine(x.engine, "Illegal move: %s\n", text);
       return;
     }
@@ -590,7 +588,7 @@ int runXboard(Engine& engine, LineSource& source) {
     }
     Line line;
     if (!nextLine(source, line)) break;
-    handleLine(x, line);
+    handleXboardLine(x, line);
   }
   engine.search.report = protocolOne;
   return 0;

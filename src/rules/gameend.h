@@ -5,7 +5,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 
 enum class GameResult : int {
   GoesOn = 0,

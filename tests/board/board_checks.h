@@ -9,8 +9,8 @@
 
 #include "board/attacks.h"
 #include "board/makemove.h"
+#include "board/material.h"
 #include "board/position.h"
-#include "board/psqt.h"
 #include "board/tables.h"
 #include "movegen/generate.h"
 #include "rules/legality.h"

@@ -54,7 +54,7 @@ TEST(MoveWord, SignedPieceFieldsRoundTrip) {
 
 TEST(MoveWord, SameMoveComparesSquaresOnly) {
   const Move quiet = encodeMove(White, G7, G8, WPAWN, 0);
-  EXPECT_TRUE(sameMove(quiet, quiet | PromoteQueen));
+  EXPECT_TRUE(sameMove(quiet, quiet | promotionField(PromotionQueen)));
   EXPECT_TRUE(sameMove(quiet, encodeMove(Black, G7, G8, BKNIGHT, WROOK) | DrawMark | EnPassant));
   EXPECT_FALSE(sameMove(quiet, encodeMove(White, G7, H8, WPAWN, 0)));
   EXPECT_FALSE(sameMove(quiet, encodeMove(White, F7, G8, WPAWN, 0)));
@@ -85,7 +85,8 @@ TEST(MoveEntry, BlankEntryAsOne64BitValue) {
   std::uint64_t value;
   std::memcpy(&value, &BlankEntry, sizeof value);
   EXPECT_EQ(value, 0x000F800000000000ull);
-  EXPECT_EQ(BlankEntry.move, 0u);
+  EXPECT_EQ(BlankEntry.move, NoMove);
+  EXPECT_EQ(moveFrom(NoMove), moveTo(NoMove)) << "no generated move goes from a square to itself";
 }
 
 }  // namespace

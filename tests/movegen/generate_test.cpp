@@ -53,7 +53,7 @@ void expectWellFormed(const Position& pos, const Generated& g) {
     ASSERT_EQ(e->scoreWord, 0xF8000u);
     ASSERT_EQ(m & (DrawMark | 0xE0000002u), 0u);
     ASSERT_EQ(moveSide(m), side);
-    ASSERT_NE(from, to);
+    ASSERT_NE(from, to);  // so no generated move is NoMove
     ASSERT_EQ(piece, pos.board[from]);
     ASSERT_EQ(piece < 0, side == Black);
     if (m & EnPassant) {
@@ -173,7 +173,7 @@ TEST(GenerateTest, ExampleWords) {
   EXPECT_EQ(Generated("4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1").word("e5d6"), 0x2535720u);
   EXPECT_EQ(Generated("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1").word("g7h8"), 0x86B7FB0u);
   EXPECT_EQ(Generated("4k2r/6P1/8/8/8/8/8/4K3 w - - 0 1").word("g7g8"),
-            encodeMove(White, G7, G8, WPAWN, 0) | PromoteQueen);
+            encodeMove(White, G7, G8, WPAWN, 0) | promotionField(PromotionQueen));
   EXPECT_EQ(Generated("8/8/8/8/3k4/2P1P3/8/4K3 w - - 0 1").word("c3d4"), encodeMove(White, C3, D4, WPAWN, BKING));
   const Generated black("4k3/8/8/8/3pPp2/8/8/4K3 b - e3 0 1");
   EXPECT_EQ(black.word("d4e3"), encodeMove(Black, D4, E3, BPAWN, WPAWN) | EnPassant);

@@ -21,7 +21,7 @@ TEST(MoveToText, SquaresOnly) {
   EXPECT_EQ(textOf({0, 0}), "a1a1");
   EXPECT_EQ(textOf({encodeMove(White, E2, E4, WPAWN, 0), 0}), "e2e4");
   EXPECT_EQ(textOf({encodeMove(White, H1, A8, WQUEEN, BROOK), 0}), "h1a8");
-  EXPECT_EQ(textOf({encodeMove(White, E7, E8, WPAWN, 0) | PromoteQueen, 0}), "e7e8");
+  EXPECT_EQ(textOf({encodeMove(White, E7, E8, WPAWN, 0) | promotionField(PromotionQueen), 0}), "e7e8");
   EXPECT_EQ(textOf({encodeMove(Black, E8, C8, BKING, 0) | CastleLong, 0}), "e8c8");
 }
 
@@ -72,8 +72,8 @@ TEST(CompleteMove, FillsFieldsFromTheBoard) {
       {"4k3/8/3p4/4P3/8/8/8/4K3 w - - 0 1", "e5d6", encodeMove(White, E5, D6, WPAWN, BPAWN), "a pawn capture"},
       {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3", encodeMove(Black, D4, E3, BPAWN, 0) | EnPassant,
        "black en passant"},
-      {"2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7c8q", encodeMove(White, B7, C8, WPAWN, BROOK) | PromoteQueen,
-       "promotion letter kept"},
+      {"2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7c8q",
+       encodeMove(White, B7, C8, WPAWN, BROOK) | promotionField(PromotionQueen), "promotion letter kept"},
       {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a1h8", encodeMove(White, A1, H8, WQUEEN, 0), "legality not tested"},
   };
   for (const CompleteCase& c : cases) {

@@ -5,7 +5,7 @@
 // it and on the interface record every front end shares (search/state.h).
 
 #include "board/move.h"
-#include "eval/pawntable.h"
+#include "eval/classic/pawntable.h"
 #include "search/classic/history.h"
 #include "search/state.h"
 

@@ -4,15 +4,14 @@
 #include <utility>
 
 #include "board/attacks.h"
+#include "board/material.h"
 
 namespace {
 
-// Piece values by kind (code magnitude); a moving king counts 0.
-constexpr int KindValue[7] = {0, 0, 900, 500, 325, 315, 100};
-
-// The same by the 4-bit piece field of a move word (a negative code n at
-// 16 + n), with the tenth a defended target costs the capturer; the field
-// values that are no piece hold zeros.
+// The material values (KindValue, a moving king counting 0) by the 4-bit
+// piece field of a move word (a negative code n at 16 + n), with the tenth a
+// defended target costs the capturer; the field values that are no piece
+// hold zeros.
 struct FieldValue {
   int value, tenth;
 };

@@ -1,7 +1,7 @@
 #include "search/classic/quiesce.h"
 
 #include "board/attacks.h"
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 #include "movegen/tactical.h"
 #include "rules/legality.h"
 #include "search/classic/ordering.h"

@@ -5,7 +5,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 #include "search/classic/classic.h"
 
 // The engine's move with its score, or BlankEntry when there is none (no

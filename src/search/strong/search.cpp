@@ -7,7 +7,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/tables.h"
-#include "eval/tapered.h"
+#include "eval/strong/tapered.h"
 #include "movegen/generate.h"
 #include "movegen/tactical.h"
 #include "search/strong/see.h"
@@ -78,7 +78,7 @@ struct Thread {
   int rootMoves;  // legal moves at the root, for the progress report
 };
 
-long elapsedCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
+long searchCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
 
 // The limits, in centiseconds from turnStart, -1 for none. They are read
 // afresh at every look, since a front end may change them during the search
@@ -106,7 +106,7 @@ inline bool countNode(Thread& t) {
     for (int k = 0; k < t.strong.threads; ++k) all += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
     s.counters.node = all;
     const long hard = hardLimit(s.limits);
-    if (hard >= 0 && elapsedCentiseconds(s) >= hard) t.strong.stop.store(true, std::memory_order_relaxed);
+    if (hard >= 0 && searchCentiseconds(s) >= hard) t.strong.stop.store(true, std::memory_order_relaxed);
     if (s.report.poll && s.report.poll(s.report.context)) t.strong.stop.store(true, std::memory_order_relaxed);
   }
   return t.strong.stop.load(std::memory_order_relaxed);
@@ -138,8 +138,8 @@ inline bool mayLoseExchange(Move m) {
   return SeeValue[pieceKind(movePiece(m))] > SeeValue[victim] && movePromotion(m) == PromotionNone;
 }
 
-void scoreMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
-                std::uint16_t tableMove) {
+void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
+                      std::uint16_t tableMove) {
   StrongWorker& w = t.w;
   int* scores = w.moveScores[ply];
   const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
@@ -187,7 +187,7 @@ inline void updateHistory(std::int16_t& entry, int bonus) {
                                                             : value);
 }
 
-int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
+int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   StrongWorker& w = t.w;
   if (countNode(t)) return 0;
   if (ply > w.selDepth) w.selDepth = ply;
@@ -239,7 +239,7 @@ int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
     w.path[w.pathRoot + ply + 1] = keyAfterMove(key, pos, child, m);
     prefetchTable(t.strong.table, w.path[w.pathRoot + ply + 1]);
     w.playedMove[ply] = m;
-    const int score = -quiesce(t, child, -beta, -alpha, ply + 1);
+    const int score = -qsearch(t, child, -beta, -alpha, ply + 1);
     if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
     if (score > best) {
       best = score;
@@ -258,12 +258,12 @@ int quiesce(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   return best;
 }
 
-int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int ply, bool cutNode) {
+int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, int ply, bool cutNode) {
   StrongWorker& w = t.w;
   const bool pvNode = beta - alpha > 1;
   const bool root = ply == 0;
   w.pvLength[ply] = ply;
-  if (depth <= 0) return quiesce(t, pos, alpha, beta, ply);
+  if (depth <= 0) return qsearch(t, pos, alpha, beta, ply);
   if (countNode(t)) return 0;
   const int index = w.pathRoot + ply;
   const Key key = w.path[index];
@@ -310,7 +310,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
       ++child.fiftyCounter;
       w.path[index + 1] = keyAfterNullMove(key, pos);
       w.playedMove[ply] = 0;
-      int score = -search(t, child, depth - 1 - reduction, -beta, -beta + 1, ply + 1, !cutNode);
+      int score = -searchNode(t, child, depth - 1 - reduction, -beta, -beta + 1, ply + 1, !cutNode);
       if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
       if (score >= beta) return score >= StrongMateBound ? beta : score;
     }
@@ -323,7 +323,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
   MoveEntry* const first = w.moves[ply];
   const MoveEntry* const end = generateMoves(pos, first).end;
   int* const scores = w.moveScores[ply];
-  scoreMoves(t, pos, ply, first, end, tableMove);
+  scoreStrongMoves(t, pos, ply, first, end, tableMove);
 
   const int originalAlpha = alpha;
   int best = -StrongInfinity;
@@ -368,7 +368,7 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
     // window, reduced when late and quiet, and searched again when they rise.
     int score;
     if (legal == 1) {
-      score = -search(t, child, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
+      score = -searchNode(t, child, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
     } else {
       int reduction = 0;
       if (depth >= ReductionDepth && legal > 1 + (pvNode ? 1 : 0) && (quiet || moveScore < 0)) {
@@ -382,9 +382,10 @@ int search(Thread& t, const Position& pos, int depth, int alpha, int beta, int p
         if (reduction > newDepth - 1) reduction = newDepth - 1;
         if (reduction < 0) reduction = 0;
       }
-      score = -search(t, child, newDepth - reduction, -alpha - 1, -alpha, ply + 1, true);
-      if (score > alpha && reduction > 0) score = -search(t, child, newDepth, -alpha - 1, -alpha, ply + 1, !cutNode);
-      if (score > alpha && score < beta) score = -search(t, child, newDepth, -beta, -alpha, ply + 1, false);
+      score = -searchNode(t, child, newDepth - reduction, -alpha - 1, -alpha, ply + 1, true);
+      if (score > alpha && reduction > 0)
+        score = -searchNode(t, child, newDepth, -alpha - 1, -alpha, ply + 1, !cutNode);
+      if (score > alpha && score < beta) score = -searchNode(t, child, newDepth, -beta, -alpha, ply + 1, false);
     }
     if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
 
@@ -455,7 +456,7 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
       beta = std::min(score + delta, StrongInfinity);
     }
     for (;;) {
-      const int value = search(t, root, depth, alpha, beta, 0, false);
+      const int value = searchNode(t, root, depth, alpha, beta, 0, false);
       if (t.strong.stop.load(std::memory_order_relaxed)) break;
       if (value <= alpha) {
         beta = (alpha + beta) / 2;
@@ -476,7 +477,7 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
     reportStrongIteration(t, depth, score);
     const SearchState& s = *t.s;
     const long soft = softLimit(s.limits);
-    if (soft >= 0 && elapsedCentiseconds(s) >= soft) break;
+    if (soft >= 0 && searchCentiseconds(s) >= soft) break;
     if (!s.limits.infinite && absolute(score) >= StrongMateBound && depth >= 2 * (StrongMate - absolute(score)) + 4)
       break;
   }

@@ -22,7 +22,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 #include "search/state.h"
 #include "search/strong/tt.h"
 

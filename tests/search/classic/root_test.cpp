@@ -14,7 +14,7 @@
 
 #include "board/attacks.h"
 #include "board/makemove.h"
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 #include "movegen/generate.h"
 #include "rules/gameend.h"
 #include "rules/legality.h"

@@ -1,4 +1,4 @@
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "board/board_checks.h"
 #include "board/tables.h"
-#include "eval/psqt.h"
+#include "eval/classic/tables.h"
 #include "rules/gameend.h"
 #include "support/fixtures.h"
 

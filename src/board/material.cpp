@@ -1,4 +1,4 @@
-#include "board/psqt.h"
+#include "board/material.h"
 
 #include "board/types.h"
 
@@ -78,19 +78,14 @@ constexpr Table PawnDiagram = {
 
 // clang-format on
 
-// White reads the diagram at sq ^ 56; Black, mirrored, reads it at sq.
-constexpr Table forWhite(const Table& diagram) {
-  Table t{};
-  for (int sq = 0; sq < 64; ++sq) t[sq] = diagram[sq ^ 56];
-  return t;
-}
+// White reads the diagram at sq ^ 56 (fromDiagram); Black, mirrored, reads it at sq.
 
 constexpr PieceSquareTable buildPieceSquareTable() {
   PieceSquareTable t{};
   const Table* diagrams[7] = {nullptr,        &KingDiagram,   &QueenDiagram, &RookDiagram,
                               &BishopDiagram, &KnightDiagram, &PawnDiagram};
   for (int kind = 1; kind <= 6; ++kind) {
-    t[6 + kind] = forWhite(*diagrams[kind]);
+    t[6 + kind] = fromDiagram(*diagrams[kind]);
     t[6 - kind] = *diagrams[kind];
   }
   t[6 + BKNIGHT][H6] = -6;

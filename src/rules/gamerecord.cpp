@@ -1,4 +1,4 @@
-#include "rules/history.h"
+#include "rules/gamerecord.h"
 
 void resetGameRecord(GameRecord& record, const Position& start) {
   for (Position& entry : record.GameHistory) entry = start;

@@ -1,7 +1,7 @@
-#include "eval/pawntable.h"
+#include "eval/classic/pawntable.h"
 
 #include "board/tables.h"
-#include "eval/psqt.h"
+#include "eval/classic/tables.h"
 
 namespace {
 

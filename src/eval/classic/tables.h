@@ -1,14 +1,14 @@
 #pragma once
-// The evaluation's own square tables, in centipawns, all indexed by square
-// (a1 = 0): constant data, filled at compile time from the diagrams in
-// psqt.cpp. The material values and piece-square tables, whose sums the
-// position keeps, are in board/psqt.h.
+// The classic evaluation's own square tables, in centipawns, all indexed by
+// square (a1 = 0): constant data, filled at compile time from the diagrams
+// in tables.cpp. The material values and piece-square tables, whose sums
+// the position keeps, are in board/material.h.
 
 #include <array>
 #include <cstdint>
 
+#include "board/material.h"
 #include "board/position.h"
-#include "board/psqt.h"
 
 // Sums of a square table over one rank: [rank index][the rank's byte of a
 // set]. Black's pawns on rank index r read row 7 - r.

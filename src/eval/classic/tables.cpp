@@ -1,4 +1,4 @@
-#include "eval/psqt.h"
+#include "eval/classic/tables.h"
 
 namespace {
 
@@ -31,13 +31,6 @@ constexpr Table KingEndgameDiagram = {
 };
 // clang-format on
 
-// White reads the diagram at sq ^ 56; Black, mirrored, reads it at sq.
-constexpr Table forWhite(const Table& diagram) {
-  Table t{};
-  for (int sq = 0; sq < 64; ++sq) t[sq] = diagram[sq ^ 56];
-  return t;
-}
-
 constexpr RankSums buildRankSums(const Table& table) {
   RankSums t{};
   for (int rank = 0; rank < 8; ++rank)
@@ -58,8 +51,8 @@ constexpr std::array<Bitboard, 64> buildFileMask() {
 
 }  // namespace
 
-constexpr Table PassedPawnBonus = forWhite(PassedPawnDiagram);
-constexpr Table KingEndgameTable = forWhite(KingEndgameDiagram);
+constexpr Table PassedPawnBonus = fromDiagram(PassedPawnDiagram);
+constexpr Table KingEndgameTable = fromDiagram(KingEndgameDiagram);
 constexpr RankSums passedRankBonus = buildRankSums(PassedPawnBonus);
 constexpr std::array<Bitboard, 64> fileMask = buildFileMask();
 

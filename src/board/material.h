@@ -2,7 +2,7 @@
 // Material values and the piece-square tables, in centipawns: the position
 // keeps their sums (whiteMaterial, blackMaterial, squareScore) move by move,
 // and the evaluation reads the sums. Constant data, filled at compile time
-// from the diagrams in psqt.cpp.
+// from the diagrams in material.cpp.
 
 #include <array>
 #include <cstdint>

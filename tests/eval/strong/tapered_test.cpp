@@ -1,4 +1,4 @@
-#include "eval/tapered.h"
+#include "eval/strong/tapered.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // centralisation by game phase, and pawn structure.
 
 #include "board/position.h"
-#include "eval/pawntable.h"
+#include "eval/classic/pawntable.h"
 
 int evaluate(const Position& pos);
 

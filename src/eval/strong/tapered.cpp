@@ -1,4 +1,4 @@
-#include "eval/tapered.h"
+#include "eval/strong/tapered.h"
 
 #include <array>
 
@@ -193,7 +193,6 @@ constexpr SquareTables buildSquareTables() {
 }
 constexpr SquareTables squareTables = buildSquareTables();
 
-constexpr Bitboard bit(int square) { return 1ull << square; }
 constexpr Bitboard NotFileA = ~FileA, NotFileH = ~FileH;
 
 inline Bitboard whitePawnAttackSet(Bitboard pawns) { return ((pawns & NotFileA) << 7) | ((pawns & NotFileH) << 9); }
@@ -243,7 +242,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
   const Bitboard reachable = ~us.own & ~enemyPawnAttacks;
-  const Bitboard kingZone = kingAttacks[them.king] | bit(them.king);
+  const Bitboard kingZone = kingAttacks[them.king] | squareBit(them.king);
   const int flip = white ? 56 : 0;
   Pair score{0, 0};
   int units = 0, attackers = 0;
@@ -280,7 +279,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
       units += RookAttackUnits * popCount(attacks & kingZone);
       ++attackers;
     }
-    if (!(ownPawnFiles & bit(sq))) score += (enemyPawnFiles & bit(sq)) ? RookHalfOpenFile : RookOpenFile;
+    if (!(ownPawnFiles & squareBit(sq))) score += (enemyPawnFiles & squareBit(sq)) ? RookHalfOpenFile : RookOpenFile;
   }
   for (Bitboard b = us.queens; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
@@ -320,7 +319,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
     for (int step = 1; step <= 2; ++step) {
       const int rank = rankOf(us.king) + (white ? step : -step);
       if (rank < 0 || rank > 7) continue;
-      if (us.pawns & bit(rank * 8 + f)) {
+      if (us.pawns & squareBit(rank * 8 + f)) {
         shield += step == 1 ? ShieldPawn : ShieldPawn / 2;
         break;
       }

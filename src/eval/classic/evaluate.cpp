@@ -1,7 +1,7 @@
-#include "eval/evaluate.h"
+#include "eval/classic/evaluate.h"
 
 #include "board/tables.h"
-#include "eval/psqt.h"
+#include "eval/classic/tables.h"
 #include "rules/gameend.h"
 
 // The evaluation runs at nearly every node, in positions the branch predictor
@@ -23,8 +23,6 @@ constexpr int NoOwnPawnFileBonus = 6;         // a rook or queen on a file witho
 constexpr int SecondRankPairBonus = 30;       // two or more on the enemy's second rank
 constexpr int BlockedCentrePawnPenalty = 10;  // a d- or e-pawn at home with its own piece in front
 constexpr int CentreDuoBonus = 12;            // pawns on d4 and e4 (d5 and e5)
-
-constexpr Bitboard bit(int square) { return 1ull << square; }
 
 // The whole files named by the bits of `files`.
 inline Bitboard spreadFiles(unsigned files) { return static_cast<Bitboard>(files & 0xFF) * FileA; }
@@ -97,14 +95,14 @@ inline int evaluateWith(const Position& pos, const PawnEntry& pawns) {
   // Step 5. Centre pawns blocked by their own pieces.
   // Each side's own pieces moved a rank back onto the pawns they stand in
   // front of, on the d and e files at home.
-  const Bitboard whiteBlocked = pos.WhitePawns & (pos.WhitePieces >> 8) & (bit(D2) | bit(E2));
-  const Bitboard blackBlocked = pos.BlackPawns & (pos.BlackPieces << 8) & (bit(D7) | bit(E7));
+  const Bitboard whiteBlocked = pos.WhitePawns & (pos.WhitePieces >> 8) & (squareBit(D2) | squareBit(E2));
+  const Bitboard blackBlocked = pos.BlackPawns & (pos.BlackPieces << 8) & (squareBit(D7) | squareBit(E7));
   score += BlockedCentrePawnPenalty * (popCount(blackBlocked) - popCount(whiteBlocked));
 
   // Step 6. Game phase: a sheltered king and the centre duo in the
   // middlegame, a central king in the endgame.
   if (pos.WhitePawns && pos.BlackPawns && whiteMaterial + blackMaterial >= MiddlegameMaterial) {
-    constexpr Bitboard WhiteDuo = bit(D4) | bit(E4), BlackDuo = bit(D5) | bit(E5);
+    constexpr Bitboard WhiteDuo = squareBit(D4) | squareBit(E4), BlackDuo = squareBit(D5) | squareBit(E5);
     if ((pos.WhitePawns & WhiteDuo) == WhiteDuo) score += CentreDuoBonus;
     if ((pos.BlackPawns & BlackDuo) == BlackDuo) score -= CentreDuoBonus;
     score += shelterTerm(pos, pawns);
