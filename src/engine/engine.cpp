@@ -12,15 +12,6 @@
 
 namespace {
 
-// Time use of the strong style, in centiseconds.
-constexpr int StrongReserve = 30;       // never planned for: the protocol's own delays
-constexpr int StrongReserveShare = 50;  // and a fiftieth of the clock on top
-constexpr int IncrementalMoves = 25;    // moves an incremental or sudden-death clock is shared over
-constexpr int MaxMovesToGo = 50;
-constexpr int SoftPercent = 70;      // of a move's share: no iteration begins after it
-constexpr int HardShares = 3;        // a move may use this many shares when an iteration runs long
-constexpr int HardClockDivisor = 2;  // but never more than this part of the clock
-
 // A table larger than half the machine's memory would be swapped or killed
 // by the system: such a wish gets half the memory.
 int affordableMegabytes(int megabytes) {
@@ -55,19 +46,6 @@ void forgetSearches(Engine& engine) {
 }
 
 void afterEngineMove(Engine& engine) { ageHistory(engine.classic.history); }
-
-void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
-  const long reserve = StrongReserve + std::max(tc.timeLeft, 0) / StrongReserveShare;
-  const long left = std::max(static_cast<long>(tc.timeLeft) - reserve, 1L);
-  const int movesToGo = tc.timeMode == TimeMode::MovesPerControl && tc.movesToTimecheck > 0
-                            ? std::min(tc.movesToTimecheck, MaxMovesToGo)
-                            : IncrementalMoves;
-  const long share = left / movesToGo + static_cast<long>(tc.incrementSeconds) * 100 * 3 / 4;
-  const long hard = std::max(std::min(share * HardShares, left / HardClockDivisor), 1L);
-  const long soft = std::min(share * SoftPercent / 100, hard);
-  limits.softCentiseconds = static_cast<int>(std::max(soft, 1L));
-  limits.hardCentiseconds = static_cast<int>(hard);
-}
 
 MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
   if (engine.style != SearchStyle::Strong) {

@@ -10,7 +10,7 @@
 #include "book/book.h"
 #include "engine/game.h"
 #include "engine/style.h"
-#include "engine/timecontrol.h"
+#include "engine/time.h"
 #include "search/classic/classic.h"
 #include "search/state.h"
 #include "search/strong/search.h"
@@ -84,7 +84,3 @@ void forgetSearches(Engine& engine);
 void setSearchStyle(Engine& engine, SearchStyle style);
 void setHashMegabytes(Engine& engine, int megabytes);  // 1 to MaxHashMegabytes; clears the table
 void setSearchThreads(Engine& engine, int threads);    // 1 to MaxThreads
-
-// The strong style's soft and hard limits for the coming move, from the
-// clock the time control was last told.
-void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits);

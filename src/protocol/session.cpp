@@ -107,12 +107,3 @@ long clampMillis(double millis) {
 long millisFrom(const char* text, double millisPerUnit) {
   return clampMillis(std::strtod(text, nullptr) * millisPerUnit);
 }
-
-int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }
-
-void setPlannedTime(SearchLimits& limits, const TimePlan& plan) {
-  constexpr long StrongSoftPercent = 70;  // an iteration begun later would rarely end in time
-  limits.centisecondsPerMove = centisecondsOf(plan.softMs);
-  limits.softCentiseconds = std::max(1, centisecondsOf(plan.softMs * StrongSoftPercent / 100));
-  limits.hardCentiseconds = std::max(1, centisecondsOf(plan.hardMs));
-}

@@ -7,7 +7,6 @@
 #include <cstdarg>
 
 #include "engine/engine.h"
-#include "engine/timeplan.h"
 #include "notation/movetext.h"
 #include "protocol/linesource.h"
 #include "rules/gameend.h"
@@ -68,11 +67,3 @@ inline long millisNow(const Engine& engine) { return readClock(engine.clock); }
 // arithmetic overflows; text that is no number counts as 0.
 long millisFrom(const char* text, double millisPerUnit);
 long clampMillis(double millis);
-
-// A budget in the centiseconds the classic search counts in.
-int centisecondsOf(long millis);
-
-// A move's planned time as the searches take it: the classic search's budget
-// is the plan's soft aim; the strong search begins no iteration after most
-// of it and stops at the plan's hard limit.
-void setPlannedTime(SearchLimits& limits, const TimePlan& plan);

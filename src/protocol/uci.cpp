@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/style.h"
-#include "engine/timeplan.h"
 #include "notation/fen.h"
 #include "protocol/session.h"
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/style.h"
-#include "engine/timeplan.h"
 #include "eval/classic/evaluate.h"
 #include "movegen/generate.h"
 #include "notation/display.h"
@@ -175,6 +174,12 @@ void answerAtOnce(Xboard& x, const Words& w) {
   }
 }
 
+// The time the engine's own move may take, from the clock xboard last told.
+TimePlan planXboardMove(const Xboard& x) {
+  const int movesToGo = movesToNextControl(x.movesPerControl, x.game.plies / 2);
+  return planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
+}
+
 // The search's clock poll: looks at the lines that have arrived.
 bool pollXboard(void* context) {
   Xboard& x = *static_cast<Xboard*>(context);
@@ -236,11 +241,9 @@ bool pollXboard(void* context) {
         x.ponderHit = true;
         x.activity = Activity::Thinking;
         SearchLimits& limits = x.engine.search.limits;
-        const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
-        const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
         limits.infinite = false;
         limits.turnStart = millisNow(x.engine);
-        setPlannedTime(limits, plan);
+        setPlannedTime(limits, planXboardMove(x));
         return false;
       }
     }
@@ -264,11 +267,9 @@ bool pollXboard(void* context) {
 // The limits of a search of the engine's own move.
 void setMoveLimits(Xboard& x) {
   SearchLimits& limits = x.engine.search.limits;
-  const int movesToGo = x.movesPerControl > 0 ? x.movesPerControl - (x.game.plies / 2) % x.movesPerControl : 0;
-  const TimePlan plan = planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
   limits.clock = x.engine.clock;
   limits.turnStart = x.searchStart = millisNow(x.engine);
-  setPlannedTime(limits, plan);
+  setPlannedTime(limits, planXboardMove(x));
   limits.clockMargin = 0;
   limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;

@@ -8,3 +8,15 @@ void resetSearchState(SearchState& s) {
   s.limits = {MonotonicClock, 0, 0, ClockMargin, MaxDepth, false, 0, 0};
   s.progress = {0, 0, 0, 0};
 }
+
+long hardLimit(const SearchLimits& limits) {
+  if (limits.infinite) return -1;
+  const long hard =
+      limits.hardCentiseconds > 0 ? limits.hardCentiseconds : limits.centisecondsPerMove - limits.clockMargin;
+  return hard < 1 ? 1 : hard;
+}
+
+long softLimit(const SearchLimits& limits) {
+  if (limits.infinite) return -1;
+  return limits.softCentiseconds > 0 ? limits.softCentiseconds : hardLimit(limits) / 2;
+}

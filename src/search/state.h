@@ -43,6 +43,12 @@ struct SearchLimits {
   int hardCentiseconds;
 };
 
+// The strong style's limits, in centiseconds from turnStart, -1 for none:
+// the hard one from the front end, or else the budget less the margin; the
+// soft one from the front end, or else half the hard one.
+long hardLimit(const SearchLimits& limits);
+long softLimit(const SearchLimits& limits);
+
 // Where the root stands, for a front end that reports progress on request.
 struct SearchProgress {
   int depth;      // the iteration under way

@@ -11,38 +11,6 @@
 
 namespace {
 
-// The soft and hard limits of the strong style never reach the clock's end:
-// {time left, moves to the control (0: incremental), increment, soft, hard}.
-TEST(StrongTime, LimitsStayWithinTheClock) {
-  const struct {
-    int timeLeft, movesToGo, increment, soft, hard;
-  } cases[] = {
-      {2000, 40, 0, 33, 144},  // 40 moves in 20 seconds, at the start
-      {300, 3, 0, 61, 132},    // three moves left on 3 seconds
-      {100, 1, 0, 34, 34},     // the last move before the control
-      {6000, 0, 1, 216, 927},  // one minute and one second a move
-      {0, 10, 0, 1, 1},        // a flag about to fall
-      {-50, 0, 0, 1, 1},       // and one that has
-  };
-  for (const auto& c : cases) {
-    TimeControl tc;
-    resetTimeControl(tc);
-    tc.timeLeft = c.timeLeft;
-    tc.movesToTimecheck = c.movesToGo;
-    tc.movesPerControl = c.movesToGo;
-    tc.incrementSeconds = c.increment;
-    tc.timeMode = c.movesToGo > 0 ? TimeMode::MovesPerControl : TimeMode::Incremental;
-    SearchLimits limits{};
-    setStrongTimeLimits(tc, limits);
-    EXPECT_EQ(limits.softCentiseconds, c.soft) << c.timeLeft << " " << c.movesToGo;
-    EXPECT_EQ(limits.hardCentiseconds, c.hard) << c.timeLeft << " " << c.movesToGo;
-    EXPECT_LE(limits.softCentiseconds, limits.hardCentiseconds);
-    if (c.timeLeft > 0) {
-      EXPECT_LE(limits.hardCentiseconds, c.timeLeft / 2);
-    }
-  }
-}
-
 TEST(StrongStyle, StyleNamesReadBack) {
   SearchStyle style = SearchStyle::Classic;
   EXPECT_TRUE(parseStyle("strong", style));

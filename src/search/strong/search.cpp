@@ -80,20 +80,8 @@ struct Thread {
 
 long searchCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
 
-// The limits, in centiseconds from turnStart, -1 for none. They are read
-// afresh at every look, since a front end may change them during the search
-// (a ponder hit turns an endless search into a timed one): the hard one from
-// the front end or the budget, and a soft one that ends the iterations.
-long hardLimit(const SearchLimits& limits) {
-  if (limits.infinite) return -1;
-  const long hard =
-      limits.hardCentiseconds > 0 ? limits.hardCentiseconds : limits.centisecondsPerMove - limits.clockMargin;
-  return hard < 1 ? 1 : hard;
-}
-long softLimit(const SearchLimits& limits) {
-  if (limits.infinite) return -1;
-  return limits.softCentiseconds > 0 ? limits.softCentiseconds : hardLimit(limits) / 2;
-}
+// The limits are read afresh at every look, since a front end may change
+// them during the search (a ponder hit turns an endless search into a timed one).
 
 // Counts a node; the first thread polls its clock and the front end now and then.
 inline bool countNode(Thread& t) {

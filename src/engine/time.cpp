@@ -1,11 +1,22 @@
-#include "engine/timecontrol.h"
+#include "engine/time.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
 namespace {
 
+// Time use of the strong style, in centiseconds.
+constexpr int StrongReserve = 30;       // never planned for: the protocol's own delays
+constexpr int StrongReserveShare = 50;  // and a fiftieth of the clock on top
+constexpr int IncrementalMoves = 25;    // moves an incremental or sudden-death clock is shared over
+constexpr int MaxMovesToGo = 50;
+constexpr int SoftPercent = 70;      // of a move's share: no iteration begins after it
+constexpr int HardShares = 3;        // a move may use this many shares when an iteration runs long
+constexpr int HardClockDivisor = 2;  // but never more than this part of the clock
+
+// Protocol 1's budget.
 constexpr int IncrementalShare = 30;  // an incremental game spends timeLeft / 30 a move, plus the increment
 // On the last move before a control the budget is computed from a little
 // less than the clock shows, when it shows more than a little.
@@ -80,4 +91,46 @@ void computeMoveBudget(TimeControl& tc, const Clock& clock, Log& log) {
 void advanceTimeControl(TimeControl& tc) {
   if (tc.movesToTimecheck > INT_MIN) --tc.movesToTimecheck;
   if (tc.movesToTimecheck == 0 && tc.timeMode == TimeMode::MovesPerControl) tc.movesToTimecheck = tc.movesPerControl;
+}
+
+void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
+  const long reserve = StrongReserve + std::max(tc.timeLeft, 0) / StrongReserveShare;
+  const long left = std::max(static_cast<long>(tc.timeLeft) - reserve, 1L);
+  const int movesToGo = tc.timeMode == TimeMode::MovesPerControl && tc.movesToTimecheck > 0
+                            ? std::min(tc.movesToTimecheck, MaxMovesToGo)
+                            : IncrementalMoves;
+  const long share = left / movesToGo + static_cast<long>(tc.incrementSeconds) * 100 * 3 / 4;
+  const long hard = std::max(std::min(share * HardShares, left / HardClockDivisor), 1L);
+  const long soft = std::min(share * SoftPercent / 100, hard);
+  limits.softCentiseconds = static_cast<int>(std::max(soft, 1L));
+  limits.hardCentiseconds = static_cast<int>(hard);
+}
+
+TimePlan planMoveTime(const ClockState& clock) {
+  if (clock.moveTimeMs > 0) {
+    const long hard = std::max(1L, clock.moveTimeMs - std::min(MoveOverheadMs, clock.moveTimeMs / 5));
+    return {hard, hard};
+  }
+  const long available = std::max(1L, clock.timeLeftMs - MoveOverheadMs);
+  const int movesToGo = clock.movesToGo > 0 ? clock.movesToGo : GameLengthGuess;
+  // Step 1. The share of this move, and most of the increment it earns.
+  long soft = available / (movesToGo + 1) + std::max(0L, clock.incrementMs) * 3 / 4;
+  // Step 2. The hard limit: a few shares, never most of what is left.
+  long hard = std::min(soft * 4, available * 3 / 5);
+  soft = std::min(soft, available / 2);
+  hard = std::max(hard, soft);
+  return {std::max(1L, soft), std::max(1L, hard)};
+}
+
+int movesToNextControl(int movesPerControl, int movesMade) {
+  return movesPerControl > 0 ? movesPerControl - movesMade % movesPerControl : 0;
+}
+
+int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }
+
+void setPlannedTime(SearchLimits& limits, const TimePlan& plan) {
+  constexpr long StrongSoftPercent = 70;  // an iteration begun later would rarely end in time
+  limits.centisecondsPerMove = centisecondsOf(plan.softMs);
+  limits.softCentiseconds = std::max(1, centisecondsOf(plan.softMs * StrongSoftPercent / 100));
+  limits.hardCentiseconds = std::max(1, centisecondsOf(plan.hardMs));
 }

@@ -1,4 +1,4 @@
-#include "engine/timecontrol.h"
+#include "engine/time.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +118,75 @@ TEST_F(TimeControlTest, ACountRunOutWithoutLevelFallsBackToSuddenDeath) {
   parseTime(tc, "time 6000\n");
   computeMoveBudget();
   EXPECT_EQ(tc.centisecondsPerMove, 200);
+}
+
+// The soft and hard limits of the strong style never reach the clock's end:
+// {time left, moves to the control (0: incremental), increment, soft, hard}.
+TEST(StrongTime, LimitsStayWithinTheClock) {
+  const struct {
+    int timeLeft, movesToGo, increment, soft, hard;
+  } cases[] = {
+      {2000, 40, 0, 33, 144},  // 40 moves in 20 seconds, at the start
+      {300, 3, 0, 61, 132},    // three moves left on 3 seconds
+      {100, 1, 0, 34, 34},     // the last move before the control
+      {6000, 0, 1, 216, 927},  // one minute and one second a move
+      {0, 10, 0, 1, 1},        // a flag about to fall
+      {-50, 0, 0, 1, 1},       // and one that has
+  };
+  for (const auto& c : cases) {
+    TimeControl tc;
+    resetTimeControl(tc);
+    tc.timeLeft = c.timeLeft;
+    tc.movesToTimecheck = c.movesToGo;
+    tc.movesPerControl = c.movesToGo;
+    tc.incrementSeconds = c.increment;
+    tc.timeMode = c.movesToGo > 0 ? TimeMode::MovesPerControl : TimeMode::Incremental;
+    SearchLimits limits{};
+    setStrongTimeLimits(tc, limits);
+    EXPECT_EQ(limits.softCentiseconds, c.soft) << c.timeLeft << " " << c.movesToGo;
+    EXPECT_EQ(limits.hardCentiseconds, c.hard) << c.timeLeft << " " << c.movesToGo;
+    EXPECT_LE(limits.softCentiseconds, limits.hardCentiseconds);
+    if (c.timeLeft > 0) {
+      EXPECT_LE(limits.hardCentiseconds, c.timeLeft / 2);
+    }
+  }
+}
+
+TEST(TimePlan, SharesTheClockAndNeverSpendsItAll) {
+  struct Case {
+    ClockState clock;
+    long softAtLeast, softAtMost;
+  };
+  const Case cases[] = {
+      {{20000, 0, 40, 0}, 450, 500},      // 40 moves in 20 s
+      {{20000, 0, 1, 0}, 9000, 10000},    // the last move before the control: half
+      {{60000, 1000, 0, 0}, 2600, 2800},  // a minute and a second a move
+      {{1000, 10, 0, 0}, 30, 40},         // one second left, an increment of 0.01 s
+      {{1000, 5000, 0, 0}, 400, 490},     // a large increment does not borrow from the clock
+      {{50, 0, 0, 0}, 1, 10},             // almost nothing left
+      {{-500, 0, 0, 0}, 1, 1},            // a clock already run out
+      {{0, 0, 0, 3000}, 2970, 2970},      // st 3
+      {{0, 0, 0, 100}, 80, 80},           // a tenth of a second a move
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clock.timeLeftMs << " ms, +" << c.clock.incrementMs << ", "
+                                    << c.clock.movesToGo << " to go, " << c.clock.moveTimeMs << " a move");
+    const TimePlan plan = planMoveTime(c.clock);
+    EXPECT_GE(plan.softMs, c.softAtLeast);
+    EXPECT_LE(plan.softMs, c.softAtMost);
+    EXPECT_GE(plan.hardMs, plan.softMs);
+    if (c.clock.moveTimeMs == 0 && c.clock.timeLeftMs > MoveOverheadMs) {
+      EXPECT_LT(plan.hardMs, c.clock.timeLeftMs - MoveOverheadMs) << "the hard limit stays inside the clock";
+    }
+  }
+}
+
+// Moves to the next control, the count xboard's level sets and the game wears down.
+TEST(TimePlan, MovesToTheNextControl) {
+  EXPECT_EQ(movesToNextControl(40, 0), 40);
+  EXPECT_EQ(movesToNextControl(40, 39), 1);
+  EXPECT_EQ(movesToNextControl(40, 40), 40) << "a new control begins";
+  EXPECT_EQ(movesToNextControl(0, 12), 0) << "one control for the whole game";
 }
 
 }  // namespace
