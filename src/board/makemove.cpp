@@ -98,14 +98,15 @@ template <int Side>
   pos.board[from] = 0;
   pos.board[to] = code;
 
-  // Step 2-5. Counters, rights lost, side.
+  // Step 2. The en-passant square, the fifty-move count, the castling rights
+  // the two squares take away, the side to move.
   const bool doubleStep = piece == pawn && (white ? to - from : from - to) == 16;
   pos.epSquare = doubleStep ? static_cast<std::uint8_t>((from + to) / 2) : 0;
   pos.fiftyCounter = captured != 0 || piece == pawn ? 0 : pos.fiftyCounter + 1;
   pos.castleRights &= keptRights[from] & keptRights[to];
   pos.sideToMove ^= 1;
 
-  // Step 6. The moving piece, in its sets and its side's aggregate. The piece
+  // Step 3. The moving piece, in its sets and its side's aggregate. The piece
   // stands on `from` in its sets and no piece of its side on `to`, so
   // flipping both squares moves it (and a null move leaves it). A king's set
   // is set to its new square outright: a set-up may give a side two kings,
@@ -133,7 +134,7 @@ template <int Side>
     pos.squareScore += squareValue(piece, to) - squareValue(piece, from);
   }
 
-  // Step 7. The captured piece, out of its sets and its side's aggregate. The
+  // Step 4. The captured piece, out of its sets and its side's aggregate. The
   // sums lose what stood on the target square (nothing for en passant).
   if (captured != 0) {
     pos.*setsOf(captured).first &= ~toBit;
@@ -143,7 +144,7 @@ template <int Side>
     pos.squareScore -= squareValue(target, to);
   }
 
-  // Step 8-10. The rare parts, behind one test: a promotion, the castling
+  // Step 5. The rare parts, behind one test: a promotion, the castling
   // rook, the pawn taken en passant.
   if (move & (PromotionMask | CastleShort | CastleLong | EnPassant)) [[unlikely]] {
     const int kind = movePromotion(move);

@@ -1,5 +1,5 @@
 #pragma once
-// The command line. Without arguments the engine runs as it always has:
+// The command line. Without arguments the engine uses the working folder:
 // book.txt and logfile.txt in the working folder.
 //
 //   kaisla [--book PATH] [--log PATH|none] [--style classic|strong] [--hash MB]

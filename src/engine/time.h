@@ -71,7 +71,6 @@ struct TimePlan {
 // leaves tens of milliseconds a move.
 TimePlan planMoveTime(const ClockState& clock);
 
-
 // Moves until the next control for a side that has made `movesMade` moves,
 // with `movesPerControl` moves to each control; 0 when the control lasts the
 // whole game.

@@ -20,7 +20,8 @@ bool hasPrefix(const char* line, const char (&prefix)[N]) {
   return std::strncmp(line, prefix, N - 1) == 0;
 }
 
-// Node counts are printed as the signed 32-bit numbers the protocol has always shown.
+// The thinking line gives node counts as signed 32-bit numbers: a count past
+// 2^31 wraps, as readers of the logs expect.
 int printedCount(std::uint64_t nodes) { return static_cast<int>(static_cast<std::uint32_t>(nodes)); }
 
 // "depth value 0 nodes pv... " with every field followed by a blank, on

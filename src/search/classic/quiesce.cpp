@@ -27,7 +27,7 @@ int withoutLegalCapture(SearchState& s, ClassicSearch& c, const Position& pos, i
 }  // namespace
 
 int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, int beta) {
-  // Step 1. Entry.
+  // Step 1. Where the node stands, and an empty variation below it.
   const int here = s.counters.ply;
   const int illegalChild = here + 1 - ScoreBound;  // what a child returns when our move was illegal
   bool noLegalMoveSeen = true;
@@ -53,7 +53,7 @@ int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, in
   if (generated.kingCaptureFound) return ScoreBound - here;
   MoveEntry* const end = generated.end;
 
-  // Step 6-7. Nothing to try, or a single capture played whatever it costs.
+  // Step 6. Nothing to try, or a single capture played whatever it costs.
   if (end == first) return standPat;
   Position child = pos;  // each move is made on a fresh copy of `pos`
   if (end - first == 1) {
@@ -64,11 +64,11 @@ int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, in
     return withoutLegalCapture(s, c, pos, standPat);
   }
 
-  // Step 8. Order; give up when even the best capture promises too little.
+  // Step 7. Order; give up when even the best capture promises too little.
   orderCaptures(c, here, pos, first, end - 1);
   if (entryScore(*first) < alpha + CaptureMargin) return standPat;
 
-  // Step 9. Principal-variation search over the captures.
+  // Step 8. Principal-variation search over the captures.
   int best = alpha, lastBest = alpha, bound = beta;
   for (MoveEntry* e = first; e < end; ++e) {
     if (e != first) child = pos;
@@ -91,7 +91,7 @@ int quiesce(SearchState& s, ClassicSearch& c, const Position& pos, int alpha, in
     bound = best + 1;
   }
 
-  // Step 10-11. A legal capture was seen, or look for any legal move at all.
+  // Step 9. A legal capture was seen, or look for any legal move at all.
   if (!noLegalMoveSeen) return best;
   return withoutLegalCapture(s, c, pos, standPat);
 }

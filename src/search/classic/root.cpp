@@ -22,7 +22,7 @@ void reportClassicIteration(const SearchState& s, const ClassicSearch& c, int de
 
 int searchRootMoves(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game, int depth,
                     MoveEntry* first, MoveEntry* last) {
-  // Step 1. Entry.
+  // Step 1. The root is ply 0; the iteration's progress starts at its first move.
   const Position saved = pos;
   s.counters.ply = 0;
   int best = -ScoreBound, lastBest = -ScoreBound, bound = ScoreBound;
@@ -62,7 +62,7 @@ int searchRootMoves(SearchState& s, ClassicSearch& c, Position& pos, const GameR
 }
 
 MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const GameRecord& game) {
-  // Step 1. Entry; the game's own moves have raised ply too.
+  // Step 1. A fresh start: the game's own moves have raised ply too.
   s.stopSearch = false;
   s.counters.nodeCountdown = ClockInterval;
   s.counters.ply = 0;
@@ -73,7 +73,7 @@ MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const Game
   if (generated.kingCaptureFound) return BlankEntry;
   MoveEntry* const last = generated.end - 1;
 
-  // Step 3-5. Legal moves counted from the last to the first, so the first
+  // Step 3. Legal moves counted from the last to the first, so the first
   // legal one ends up in pvTable[0][0]; a mate in one is played at once.
   resetSearchTables(c);
   int legalMoves = 0;
@@ -85,11 +85,11 @@ MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const Game
     if (isCheckmate(child, s.counters) != GameResult::GoesOn) return *e;
   }
 
-  // Step 6. No choice to make.
+  // Step 4. No choice to make.
   if (legalMoves == 0) return BlankEntry;
   if (legalMoves == 1) return c.pvTable[0][0];
 
-  // Step 7. Iterative deepening. Until an iteration completes, the fallback is
+  // Step 5. Iterative deepening. Until an iteration completes, the fallback is
   // the first legal move (also the answer of a search limited to one ply).
   MoveEntry fallback = c.pvTable[0][0];
   if (s.limits.maxDepth < 2) return fallback;
@@ -108,7 +108,7 @@ MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const Game
     setScore(fallback, value);
   }
 
-  // Step 8. The deepest iteration completed.
+  // Step 6. The deepest iteration completed.
   setScore(*first, value);
   return *first;
 }

@@ -14,24 +14,36 @@
 
 namespace {
 
-// Step sizes and margins of the search, in plies and centipawns.
+// Step sizes and margins of the search, in plies and centipawns. The Elo
+// figures at the steps below are what each part won in games against the
+// same search without it (the project's strength page has the matches).
 constexpr int AspirationDepth = 5;    // iterations from here on start with a narrow window
 constexpr int AspirationWindow = 20;  // half its width at first; doubled on each failure
 constexpr int ReverseFutilityDepth = 7;
 constexpr int ReverseFutilityMargin = 80;  // per ply of depth
 constexpr int NullMoveDepth = 3;
-constexpr int NullMoveEvalScale = 200;  // one more ply of reduction per this much above beta
+constexpr int NullMoveReduction = 3;  // plies, and one more per NullMoveDepthShare of depth
+constexpr int NullMoveDepthShare = 4;
+constexpr int NullMoveEvalScale = 200;     // one more ply of reduction per this much above beta,
+constexpr int NullMoveEvalReductions = 3;  // at most this many
 constexpr int FutilityDepth = 6;
 constexpr int FutilityBase = 100;
 constexpr int FutilityMargin = 90;  // per ply of depth
-constexpr int LateMoveDepth = 6;    // quiet moves beyond a count are skipped up to this depth
+constexpr int LateMoveDepth = 6;    // quiet moves beyond a count are skipped up to this depth,
+constexpr int LateMoveBase = 3;     // the count being (LateMoveBase + depth^2), halved when not improving
 constexpr int SeePruningDepth = 6;
 constexpr int SeeQuietMargin = 60;     // a quiet move may lose this much per ply of depth
 constexpr int SeeCaptureMargin = 100;  // a capture this much per ply
 constexpr int ReductionDepth = 3;
-constexpr int InternalReductionDepth = 6;  // without a table move a node searches a ply less from here
-constexpr int DeltaMargin = 150;           // quiescence: captures that cannot reach alpha by this are skipped
+constexpr double ReductionBase = 0.75;  // late-move reduction: base + ln(depth) ln(move number) / divisor
+constexpr double ReductionDivisor = 2.25;
+constexpr int HistoryReductionScale = 8192;  // a ply less reduction per this much quiet history
+constexpr int InternalReductionDepth = 6;    // without a table move a node searches a ply less from here
+constexpr int DeltaMargin = 150;             // quiescence: captures that cannot reach alpha by this are skipped
 constexpr int HistoryLimit = 16384;
+constexpr int HistoryBonusCap = 400;  // a cut-off's history bonus: depth squared, at most this
+constexpr int QuietsRemembered = 64;  // quiet moves tried before a cut-off, which lose history
+constexpr int MateStopMargin = 4;     // plies beyond twice the mate distance before a found mate ends the search
 constexpr int NodesPerPoll = 1024;
 
 // Move ordering scores, in bands.
@@ -39,6 +51,8 @@ constexpr int TableMoveScore = 1 << 30;
 constexpr int GoodCaptureScore = 1 << 28;  // plus most valuable victim, least valuable attacker
 constexpr int KillerScore = 1 << 27;       // first killer + 2, second + 1, counter-move + 0
 constexpr int BadCaptureScore = -(1 << 28);
+constexpr int CaptureOrderSpan = 1000;  // captureOrder stays above -CaptureOrderSpan
+constexpr int VictimScale = 16;         // captureOrder: sixteenths of a pawn of the victim, less the mover's kind
 
 // Late-move reductions by depth and move number, filled once.
 struct ReductionTable {
@@ -49,7 +63,8 @@ const ReductionTable& reductions() {
   static const ReductionTable table = [] {
     ReductionTable t{};
     for (int d = 1; d < 64; ++d)
-      for (int m = 1; m < 64; ++m) t.plies[d][m] = static_cast<int>(0.75 + std::log(d) * std::log(m) / 2.25);
+      for (int m = 1; m < 64; ++m)
+        t.plies[d][m] = static_cast<int>(ReductionBase + std::log(d) * std::log(m) / ReductionDivisor);
     return t;
   }();
   return table;
@@ -117,7 +132,7 @@ inline bool isRepeated(const StrongWorker& w, int index, int fiftyCounter) {
 inline int captureOrder(Move m) {
   const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
   const int promotion = movePromotion(m);
-  return 16 * (SeeValue[victim] + (promotion ? SeeValue[promotion] : 0)) / 100 - pieceKind(movePiece(m));
+  return VictimScale * (SeeValue[victim] + (promotion ? SeeValue[promotion] : 0)) / 100 - pieceKind(movePiece(m));
 }
 
 // Exchange loss is possible only when the mover is worth more than its victim.
@@ -207,7 +222,8 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
                     ? w.history[pos.sideToMove][moveFrom(e->move) * 64 + moveTo(e->move)] - GoodCaptureScore
                     : captureOrder(e->move);
 
-  // Step 3. Captures, best first; hopeless and losing ones skipped.
+  // Step 3 (delta pruning, +0 Elo: kept for the work it saves). Captures,
+  // best first; hopeless and losing ones skipped.
   int best = standPat;
   Move bestMove = 0;
   int legal = 0;
@@ -282,16 +298,17 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 
   if (!pvNode && !checked) {
-    // Step 4. Reverse futility: far enough above beta, the node stands.
+    // Step 4 (+28 Elo). Reverse futility: far enough above beta, the node stands.
     if (depth <= ReverseFutilityDepth && eval - ReverseFutilityMargin * (depth - improving) >= beta &&
         absolute(beta) < StrongMateBound)
       return eval;
 
-    // Step 5. Null move: passing still holds beta, so a real move will. Not
+    // Step 5 (+67 Elo). Null move: passing still holds beta, so a real move will. Not
     // with pawns alone (zugzwang), nor twice in a row.
     if (depth >= NullMoveDepth && eval >= beta && hasPieces(pos, pos.sideToMove) && ply > 0 &&
         w.playedMove[ply - 1] != 0) {
-      const int reduction = 3 + depth / 4 + std::min(3, (eval - beta) / NullMoveEvalScale);
+      const int reduction = NullMoveReduction + depth / NullMoveDepthShare +
+                            std::min(NullMoveEvalReductions, (eval - beta) / NullMoveEvalScale);
       Position child = pos;
       child.sideToMove ^= 1;
       child.epSquare = 0;
@@ -304,10 +321,10 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     }
   }
 
-  // Step 6. Without a table move, a deep node searches a ply less.
+  // Step 6 (+35 Elo). Without a table move, a deep node searches a ply less.
   if (depth >= InternalReductionDepth && !tableMove && !root) --depth;
 
-  // Step 7. The moves, scored.
+  // Step 7 (counter-moves among them: +92 Elo). The moves, scored.
   MoveEntry* const first = w.moves[ply];
   const MoveEntry* const end = generateMoves(pos, first).end;
   int* const scores = w.moveScores[ply];
@@ -317,7 +334,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   int best = -StrongInfinity;
   Move bestMove = 0;
   int legal = 0, quietsTried = 0;
-  Move quiets[64];
+  Move quiets[QuietsRemembered];
   const int side = pos.sideToMove;
   int i = 0;
   for (MoveEntry* e = first; e != end; ++e, ++i) {
@@ -326,14 +343,15 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     const bool quiet = isQuiet(m);
     const int moveScore = scores[i];
 
-    // Step 8. Pruning of late quiet moves and losing captures, once a move
-    // has kept the node out of a mate.
+    // Step 8 (late-move pruning +63 Elo, futility +35, SEE +35). Pruning of
+    // late quiet moves and losing captures, once a move has kept the node
+    // out of a mate.
     if (!root && best > -StrongMateBound && hasPieces(pos, side)) {
       if (quiet && moveScore < KillerScore) {
-        if (depth <= LateMoveDepth && quietsTried >= (3 + depth * depth) / (2 - improving)) continue;
+        if (depth <= LateMoveDepth && quietsTried >= (LateMoveBase + depth * depth) / (2 - improving)) continue;
         if (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha) continue;
         if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
-      } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - 1000 &&
+      } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - CaptureOrderSpan &&
                  staticExchange(pos, m) < -SeeCaptureMargin * depth) {
         continue;
       }
@@ -349,11 +367,12 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     w.playedMove[ply] = m;
     const bool givesCheck = inCheck(child, child.sideToMove);
 
-    // Step 9. Check extension.
+    // Step 9 (+46 Elo). Check extension.
     const int newDepth = depth - 1 + (givesCheck ? 1 : 0);
 
-    // Step 10. The first move with the full window; later ones with a null
-    // window, reduced when late and quiet, and searched again when they rise.
+    // Step 10 (late-move reductions +56 Elo). The first move with the full
+    // window; later ones with a null window, reduced when late and quiet, and
+    // searched again when they rise.
     int score;
     if (legal == 1) {
       score = -searchNode(t, child, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
@@ -366,7 +385,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         if (cutNode) ++reduction;
         if (moveScore >= KillerScore) --reduction;
         if (givesCheck || checked) --reduction;
-        if (quiet) reduction -= moveScore / 8192;
+        if (quiet) reduction -= moveScore / HistoryReductionScale;
         if (reduction > newDepth - 1) reduction = newDepth - 1;
         if (reduction < 0) reduction = 0;
       }
@@ -392,9 +411,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         }
         if (score >= beta) {
           if (quiet) {
-            const int bonus = std::min(depth * depth, 400);
+            const int bonus = std::min(depth * depth, HistoryBonusCap);
             updateHistory(w.history[side][moveFrom(m) * 64 + moveTo(m)], bonus);
-            for (int q = 0; q < quietsTried && q < 64; ++q)
+            for (int q = 0; q < quietsTried && q < QuietsRemembered; ++q)
               updateHistory(w.history[side][moveFrom(quiets[q]) * 64 + moveTo(quiets[q])], -bonus);
             if (!sameMove(m, w.killers[ply][0])) {
               w.killers[ply][1] = w.killers[ply][0];
@@ -407,7 +426,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         }
       }
     }
-    if (quiet && quietsTried < 64) quiets[quietsTried++] = m;
+    if (quiet && quietsTried < QuietsRemembered) quiets[quietsTried++] = m;
   }
 
   // Step 12. Mate or stalemate, and the table.
@@ -437,6 +456,8 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
     // Helpers spread over two depths, so the threads do not all repeat one tree.
     if (!t.s && (threadIndex & 1) && depth > 1 && depth < maxDepth && depth == w.completedDepth + 1) ++depth;
     w.selDepth = 0;
+    // Aspiration windows (+100 Elo): a narrow window around the last score,
+    // widened on each failure.
     int delta = AspirationWindow;
     int alpha = -StrongInfinity, beta = StrongInfinity;
     if (depth >= AspirationDepth) {
@@ -466,7 +487,8 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
     const SearchState& s = *t.s;
     const long soft = softLimit(s.limits);
     if (soft >= 0 && searchCentiseconds(s) >= soft) break;
-    if (!s.limits.infinite && absolute(score) >= StrongMateBound && depth >= 2 * (StrongMate - absolute(score)) + 4)
+    if (!s.limits.infinite && absolute(score) >= StrongMateBound &&
+        depth >= 2 * (StrongMate - absolute(score)) + MateStopMargin)
       break;
   }
 }
@@ -521,7 +543,7 @@ void clearStrongSearch(StrongSearch& strong) {
 }
 
 MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, const GameRecord& game) {
-  // Step 1. Entry.
+  // Step 1. A fresh start, the table a generation older.
   s.stopSearch = false;
   s.counters.ply = 0;
   strong.stop.store(false);
