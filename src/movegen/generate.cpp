@@ -112,3 +112,14 @@ GeneratedMoves generateBlackMoves(const Position& pos, MoveEntry* first) { retur
 GeneratedMoves generateMoves(const Position& pos, MoveEntry* first) {
   return pos.sideToMove == Black ? generate<Black>(pos, first) : generate<White>(pos, first);
 }
+
+MoveEntry* addUnderPromotions(MoveEntry* first, MoveEntry* end, const MoveEntry* limit) {
+  MoveEntry* out = end;
+  for (const MoveEntry* e = first; e != end && limit - out >= 3; ++e) {
+    if (movePromotion(e->move) != PromotionQueen) continue;
+    const Move base = e->move & ~PromotionMask;
+    for (const int kind : {PromotionRook, PromotionBishop, PromotionKnight})
+      *out++ = {base | promotionField(kind), e->scoreWord};
+  }
+  return out;
+}

@@ -15,3 +15,9 @@
 GeneratedMoves generateMoves(const Position& pos, MoveEntry* first);       // for sideToMove
 GeneratedMoves generateWhiteMoves(const Position& pos, MoveEntry* first);  // whatever sideToMove says
 GeneratedMoves generateBlackMoves(const Position& pos, MoveEntry* first);
+
+// The generators promote to a queen only. This appends, for every queen
+// promotion in [first, end), the same move to a rook, a bishop and a knight
+// (in that order, after the whole segment), as long as the list, which ends
+// at `limit`, has room; returns the new end.
+MoveEntry* addUnderPromotions(MoveEntry* first, MoveEntry* end, const MoveEntry* limit);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "board/board_checks.h"
+#include "notation/fen.h"
 #include "notation/movetext.h"
 #include "rules/gameend.h"
 
@@ -257,6 +258,34 @@ TEST(GenerateTest, CrowdsOfQueensStayInsideTheList) {
   }
   EXPECT_GT(Generated(fens[3]).size(), 256);
   EXPECT_GT(Generated(fens[4]).size(), 256);
+}
+
+}  // namespace
+
+namespace {
+
+// Under-promotions follow the list, rook, bishop, knight for each queen
+// promotion in its order, and stop where the list ends.
+TEST(GenerateTest, UnderPromotionsFollowTheList) {
+  Position pos;
+  std::string error;
+  ASSERT_TRUE(parseFen("1n2k3/P1P5/8/8/8/8/8/4K3 w - - 0 1", pos, error)) << error;
+  MoveList list;
+  MoveEntry* const end = generateMoves(pos, list).end;
+  int queens = 0;
+  for (const MoveEntry* e = list; e != end; ++e) queens += movePromotion(e->move) == PromotionQueen;
+  ASSERT_EQ(queens, 4);  // a7a8, a7b8, c7c8, c7b8
+  MoveEntry* const all = addUnderPromotions(list, end, list + MaxMoves);
+  ASSERT_EQ(all - end, 12);
+  std::vector<std::string> added;
+  for (const MoveEntry* e = end; e != all; ++e) {
+    char text[LongMoveTextSize];
+    moveToLongText(text, e->move);
+    added.push_back(text);
+  }
+  EXPECT_EQ(added[0].substr(4) + added[1].substr(4) + added[2].substr(4), "rbn");
+  EXPECT_EQ(added[0].substr(0, 4), added[2].substr(0, 4));
+  EXPECT_EQ(addUnderPromotions(list, end, end + 5) - end, 3) << "only whole triples that fit";
 }
 
 }  // namespace
