@@ -89,6 +89,18 @@ sed -e "s#@VERSION@#$version#" -e "s#@ARCH@#$arch#" -e "s#@SIZE@#$size#" -e "s#@
   "$src/packaging/control.in" >"$root/DEBIAN/control"
 (cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$root/DEBIAN/md5sums"
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+# xboard adds the registrations modified since the user last saved its
+# settings: the package's file carries the build's time, which is older for
+# everyone who ran xboard before installing, so it is stamped at install.
+cat >"$root/DEBIAN/postinst" <<'SCRIPT'
+#!/bin/sh
+set -e
+if [ "$1" = configure ]; then
+  touch /usr/share/games/plugins/xboard/kaisla.eng
+fi
+exit 0
+SCRIPT
+chmod 0755 "$root/DEBIAN/postinst"
 
 # Step 7. The package.
 dpkg-deb --build --root-owner-group "$root" "$deb" >/dev/null

@@ -1,9 +1,11 @@
 #pragma once
-// The command line. Without arguments the engine uses the working folder:
-// book.txt and logfile.txt in the working folder.
+// The command line. Without switches, protocol 1 reads book.txt and writes
+// logfile.txt in the working folder; xboard protocol 2 and UCI play the
+// strong style, keep their log in the user's state folder and fall back to
+// the installed book (engine/files.h). Each switch only adds to that.
 //
 //   kaisla [--book PATH] [--log PATH|none] [--style classic|strong] [--hash MB]
-//          [--threads N] [--help] [--version]
+//          [--threads N] [--xboard] [--help] [--version]
 
 #include <string>
 

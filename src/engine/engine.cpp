@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "board/tables.h"
+#include "engine/files.h"
 #include "search/classic/root.h"
 
 namespace {
@@ -98,8 +99,10 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   // Step 2. Settings and the log.
   resetGameSettings(engine.game);
   resetTimeControl(engine.time);
-  engine.log = {};
-  if (setup.logPath && !openLog(engine.log, setup.logPath))
+  closeLog(engine.log);
+  if (setup.logByProtocol)
+    holdLog(engine.log, setup.logPath);
+  else if (setup.logPath && !openLog(engine.log, setup.logPath))
     std::fprintf(stderr, "kaisla: cannot create %s, playing without a log\n", setup.logPath);
   logWrite(engine.log, "Auki on!\n");
 
@@ -122,7 +125,22 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
     engine.game.bookAvailable = engine.game.useBook = false;
 }
 
+void placeLog(Engine& engine, bool laterProtocol) {
+  if (!engine.log.holding) return;
+  if (!laterProtocol) {
+    const char* path = engine.log.fallbackPath;
+    if (!releaseLog(engine.log, path) && path)
+      std::fprintf(stderr, "kaisla: cannot create %s, playing without a log\n", path);
+    return;
+  }
+  const std::string path = newStateLogPath();
+  if (path.empty() || !releaseLog(engine.log, path.c_str()))
+    std::fprintf(stderr, "kaisla: no state folder for the log (%s), playing without one\n",
+                 path.empty() ? "neither XDG_STATE_HOME nor HOME is set" : path.c_str());
+}
+
 void stopEngine(Engine& engine) {
+  placeLog(engine, false);  // a run that ended before its protocol showed was protocol 1's
   closeBook(engine.book);
   closeLog(engine.log);
   std::fflush(engine.console.output);

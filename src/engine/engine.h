@@ -40,6 +40,17 @@ struct EngineSetup {
   std::FILE* output = stdout;
   const char* logPath = "logfile.txt";  // null: no log
   const char* bookPath = "book.txt";    // null: no book
+  // Without a --log switch: the log waits until the GUI's first lines show
+  // its protocol, then goes to logPath (protocol 1) or to a file of its own
+  // in the user's state folder (protocol 2, UCI; engine/files.h).
+  bool logByProtocol = false;
+  // Without a --book switch: a later protocol without a book in the working
+  // folder reads the installed one.
+  bool bookFallback = false;
+  // The style was chosen by a switch; otherwise the later protocols play strong.
+  bool styleChosen = false;
+  // Speak xboard protocol 2 from the first line, for GUIs that never send "protover".
+  bool speakXboard = false;
   Clock clock = MonotonicClock;
   bool seedFromTime = true;  // the book's generator from the wall clock, else from bookSeed
   unsigned bookSeed = 0;
@@ -69,6 +80,11 @@ MoveEntry chooseEngineMove(Engine& engine);
 
 // The search alone, in `pos` after the game `record`, within the limits set.
 MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record);
+
+// The log of a run whose setup left its place to the protocol, once the
+// protocol is known: logPath for protocol 1, the state folder for the later
+// ones. Nothing happens when the log has its place already.
+void placeLog(Engine& engine, bool laterProtocol);
 
 // After every move the engine plays, in every protocol: the classic
 // history ages.

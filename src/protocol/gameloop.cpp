@@ -1,8 +1,10 @@
 #include "protocol/gameloop.h"
 
 #include <csignal>
+#include <string>
 
 #include "board/makemove.h"
+#include "engine/files.h"
 #include "notation/audit.h"
 #include "notation/display.h"
 #include "notation/movetext.h"
@@ -56,11 +58,22 @@ void playEngineMove(Engine& engine) {
 }
 
 // A later protocol from here on, its lines read while the engine thinks.
-int runLaterProtocol(Engine& engine, LineSource* laterLines, Interpreted protocol) {
+// `features`: protocol 2's features go out at once (the GUI has sent
+// "protover"), else when the GUI asks.
+int runLaterProtocol(Engine& engine, const EngineSetup& setup, LineSource* laterLines, Interpreted protocol,
+                     bool features) {
   // The later protocols tell the GUI not to signal the engine; a GUI that
   // ends it with SIGTERM (or a person with Ctrl-C) ends it.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  // Where people play: the strongest play, unless a switch chose the style,
+  // and the installed book when the folder the GUI chose has none.
+  if (!setup.styleChosen) setSearchStyle(engine, SearchStyle::Strong);
+  if (setup.bookFallback && !engine.game.bookAvailable) {
+    const std::string installed = installedBookPath();
+    engine.game.bookAvailable = !installed.empty() && openBook(engine.book, installed.c_str());
+  }
+  placeLog(engine, true);
   InputReader reader;
   LineSource source;
   if (laterLines) {
@@ -69,7 +82,8 @@ int runLaterProtocol(Engine& engine, LineSource* laterLines, Interpreted protoco
     startReader(reader, engine.console.input);
     source = readerSource(reader);
   }
-  const int status = protocol == Interpreted::ProtocolTwo ? runXboard(engine, source) : runUci(engine, source);
+  const int status =
+      protocol == Interpreted::ProtocolTwo ? runXboard(engine, source, features) : runUci(engine, source);
   if (!laterLines) stopReader(reader);
   return status;
 }
@@ -79,13 +93,18 @@ int runLaterProtocol(Engine& engine, LineSource* laterLines, Interpreted protoco
 int runEngine(Engine& engine, const EngineSetup& setup, LineSource* laterLines) {
   startEngine(engine, setup);
   reportInProtocolOne(engine);
+  if (setup.speakXboard) {
+    const int status = runLaterProtocol(engine, setup, laterLines, Interpreted::ProtocolTwo, false);
+    stopEngine(engine);
+    return status;
+  }
 
   // The game loop. After "quit" the end test and the time step still run once.
   int status = 0;
   for (;;) {
     const Interpreted interpreted = interpretCommands(engine);
     if (interpreted == Interpreted::ProtocolTwo || interpreted == Interpreted::Uci) {
-      status = runLaterProtocol(engine, laterLines, interpreted);
+      status = runLaterProtocol(engine, setup, laterLines, interpreted, true);
       break;
     }
     checkGameEnd(engine);

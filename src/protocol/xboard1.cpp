@@ -50,6 +50,8 @@ void printDeepQuiescence(void* context, const Position& pos, int ply, std::uint6
   printOut(engine.console, "Quie, ply=%d, node=%d\n", ply, printedCount(nodes));
 }
 
+bool choosesProtocolTwo(const char* line) { return hasPrefix(line, "protover") && std::atoi(line + 8) >= 2; }
+
 // "white", "black" and "go" are held back while a rejected move text opened the game.
 bool sideCommandsAllowed(const Game& game) { return !game.firstMoveRejected || game.record.gamePly >= 2; }
 
@@ -109,6 +111,11 @@ Interpreted interpretCommands(Engine& engine) {
   // The end of input counts as "quit"; nothing is logged for the missing line.
   while (readLine(engine.console, line)) {
     const bool firstLine = engine.console.linesRead == 1;
+    // A log that waits for the protocol: "xboard" says nothing yet, the
+    // line that chooses a later protocol sends it to the state folder, and
+    // any other line is protocol 1's.
+    if (engine.log.holding && !isLine(line, "xboard\n"))
+      placeLog(engine, (firstLine && isLine(line, "uci\n")) || choosesProtocolTwo(line));
     logWrite(engine.log, line);
     // The log reaches the disk line by line: a GUI may kill the engine at any time.
     struct FlushAfter {
@@ -152,7 +159,7 @@ Interpreted interpretCommands(Engine& engine) {
       setupFromBoardString(pos, line);
       showBoard(engine.console, engine.log, pos);
       game.useBook = false;
-    } else if (hasPrefix(line, "protover") && std::atoi(line + 8) >= 2) {
+    } else if (choosesProtocolTwo(line)) {
       return Interpreted::ProtocolTwo;
     } else if (firstLine && isLine(line, "uci\n")) {
       return Interpreted::Uci;

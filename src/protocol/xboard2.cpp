@@ -151,6 +151,8 @@ bool answersAtOnce(const std::string& c) {
          c == "rejected" || c == "random" || c == "ics" || c == "xboard" || c == "protover" || c == "?";
 }
 
+void sendFeatures(Xboard& x);
+
 void answerAtOnce(Xboard& x, const Words& w) {
   const std::string& c = w.command;
   if (c == "ping") {
@@ -171,6 +173,8 @@ void answerAtOnce(Xboard& x, const Words& w) {
     answerHint(x);
   } else if (c == "bk") {
     answerBook(x);
+  } else if (c == "protover") {
+    if (std::atoi(w.rest) >= 2) sendFeatures(x);
   }
 }
 
@@ -553,7 +557,7 @@ int xboardScore(int score) {
   return score;
 }
 
-int runXboard(Engine& engine, LineSource& source) {
+int runXboard(Engine& engine, LineSource& source, bool features) {
   Xboard x(engine, source);
   // The game so far (moves typed before "protover") goes on, without take-back.
   Position start;
@@ -564,7 +568,7 @@ int runXboard(Engine& engine, LineSource& source) {
   x.game.plies = 0;
   const SearchReport protocolOne = engine.search.report;
   engine.search.report = {&x, postThinking, nullptr, pollXboard};
-  sendFeatures(x);
+  if (features) sendFeatures(x);
 
   // On its move the engine thinks at once, the lines that come meanwhile
   // waiting for its answer (unless they end the search). Otherwise the lines

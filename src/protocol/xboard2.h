@@ -10,9 +10,10 @@
 #include "engine/engine.h"
 #include "protocol/linesource.h"
 
-// Answers "protover" with the features, then plays until "quit" or the end
-// of input; returns the exit status (0).
-int runXboard(Engine& engine, LineSource& source);
+// Plays until "quit" or the end of input; returns the exit status (0). The
+// features go out at once when `features` says the GUI has sent "protover"
+// (the line that chose this protocol), and at every "protover" that comes.
+int runXboard(Engine& engine, LineSource& source, bool features = true);
 
 // A score for the thinking output: centipawns, or 100000 + N for a mate in
 // N moves and -100000 - N for being mated in N.

@@ -72,7 +72,8 @@ TEST(MakeMoveTest, Examples) {
 }
 
 TEST(MakeMoveTest, NullMoveIsLoggedAndMade) {
-  Log log = {std::tmpfile()};
+  Log log;
+  log.file = std::tmpfile();
   MoveCounters counters = {0, 0, 1000, &log};
   Position pos = positionFromFen("r3k2r/8/8/8/4P3/8/8/R3K2R b KQkq e3 4 1");
   makeMove(pos, 0, counters);  // the all-zero word: a1 to a1, no piece

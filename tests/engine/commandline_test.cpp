@@ -20,11 +20,18 @@ Read read(std::vector<const char*> args) {
   return r;
 }
 
-TEST(CommandLine, NoArgumentsKeepTheWorkingFolderFiles) {
+// Without switches the protocol decides: protocol 1 keeps book.txt and
+// logfile.txt in the working folder, the later protocols play strong, log to
+// the state folder and may fall back to the installed book.
+TEST(CommandLine, NoArgumentsLeaveItToTheProtocol) {
   const Read r = read({});
   EXPECT_EQ(r.result, CommandLine::Run);
   EXPECT_STREQ(r.setup.bookPath, "book.txt");
   EXPECT_STREQ(r.setup.logPath, "logfile.txt");
+  EXPECT_TRUE(r.setup.logByProtocol);
+  EXPECT_TRUE(r.setup.bookFallback);
+  EXPECT_FALSE(r.setup.styleChosen);
+  EXPECT_FALSE(r.setup.speakXboard);
 }
 
 TEST(CommandLine, BookAndLogPaths) {
@@ -32,7 +39,10 @@ TEST(CommandLine, BookAndLogPaths) {
   EXPECT_EQ(r.result, CommandLine::Run);
   EXPECT_STREQ(r.setup.bookPath, "/usr/share/games/kaisla/book.txt");
   EXPECT_STREQ(r.setup.logPath, "/tmp/game.log");
+  EXPECT_FALSE(r.setup.logByProtocol);
+  EXPECT_FALSE(r.setup.bookFallback);
   EXPECT_EQ(read({"--log", "none"}).setup.logPath, nullptr);
+  EXPECT_TRUE(read({"--xboard"}).setup.speakXboard);
 }
 
 TEST(CommandLine, HelpAndVersionEndAtOnce) {
@@ -63,6 +73,7 @@ TEST(CommandLine, StyleHashAndThreads) {
   EXPECT_EQ(r.setup.style, SearchStyle::Strong);
   EXPECT_EQ(r.setup.hashMegabytes, 64);
   EXPECT_EQ(r.setup.threads, 2);
+  EXPECT_TRUE(r.setup.styleChosen);
   EXPECT_EQ(read({"--style", "strong", "--style", "classic"}).setup.style, SearchStyle::Classic);
 }
 

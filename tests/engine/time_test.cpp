@@ -11,7 +11,10 @@ long readFixed(void* context) { return *static_cast<long*>(context); }
 
 class TimeControlTest : public testing::Test {
  protected:
-  void SetUp() override { resetTimeControl(tc); }
+  void SetUp() override {
+    resetTimeControl(tc);
+    log.file = std::tmpfile();
+  }
   void TearDown() override { closeLog(log); }
 
   // The budget step, its log lines dropped.
@@ -28,7 +31,7 @@ class TimeControlTest : public testing::Test {
   TimeControl tc;
   long now = 0;
   const Clock clock = {readFixed, &now};
-  Log log = {std::tmpfile()};
+  Log log;
 };
 
 TEST_F(TimeControlTest, BudgetWithoutClockCommands) {

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup.bookPath = nullptr;
   setup.clock = {readFakeClock, &millis};
   setup.seedFromTime = false;
+  setup.style = SearchStyle::Strong;  // the later protocols' own default
   setup.depthCap = 2;
   setup.hashCap = 1;
   setup.threadCap = 1;

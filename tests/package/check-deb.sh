@@ -36,6 +36,11 @@ owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
 [ -z "$owners" ] || fail "files not owned by root:\n$owners"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# The registration is stamped at install, for xboard to add it.
+dpkg-deb -e "$deb" "$work/control"
+grep -q 'touch /usr/share/games/plugins/xboard/kaisla.eng' "$work/control/postinst" ||
+  fail "no postinst that stamps the xboard registration"
+[ -x "$work/control/postinst" ] || fail "the postinst is not executable"
 
 # Step 2. The files, where Debian's chess engines keep theirs.
 for program in kaisla kaisla-perft kaisla-bench kaisla-book-check kaisla-polyglot; do

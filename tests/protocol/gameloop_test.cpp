@@ -66,12 +66,12 @@ class EngineRun : public testing::Test {
     std::string output, log;
   };
 
-  Result run(const std::string& script, EngineSetup setup = {}) {
+  Result run(const std::string& script, EngineSetup setup = {}, LineSource* laterLines = nullptr) {
     std::FILE* in = fileWith(script);
     std::FILE* out = std::tmpfile();
     setup.input = in;
     setup.output = out;
-    EXPECT_EQ(runEngine(*engine_, setup), 0);
+    EXPECT_EQ(runEngine(*engine_, setup, laterLines), 0);
     Result result = {contents(out), readFile("logfile.txt")};
     std::fclose(in);
     std::fclose(out);
@@ -112,6 +112,77 @@ TEST_F(EngineRun, RunsOnWithoutALog) {
   const std::string warning = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
   EXPECT_NE(r.output.find("| P | P | P | P |   | P | P | P |"), std::string::npos);
+}
+
+// Without a --log switch the GUI's first lines tell where the log goes:
+// logfile.txt in the working folder for protocol 1, a file of its own in the
+// state folder for the later protocols, whose GUIs choose the working folder.
+TEST_F(EngineRun, TheProtocolChoosesWhereTheLogGoes) {
+  setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+  const std::string plain = run("force\ne2e4\nquit\n").log;
+  struct Case {
+    const char* script;
+    bool later;
+    const char* logBegins;
+  };
+  const Case cases[] = {
+      {"force\ne2e4\nquit\n", false, "Auki on!\nforce\ne2e4\n"},
+      {"xboard\nnew\nquit\n", false, "Auki on!\nxboard\nnew\n"},
+      {"xboard\nprotover 1\nquit\n", false, "Auki on!\nxboard\nprotover 1\n"},
+      {"", false, "Auki on!\nCentiseconds per move"},
+      {"uci\nquit\n", true, "Auki on!\nuci\n"},
+      {"xboard\nprotover 2\nquit\n", true, "Auki on!\nxboard\nprotover 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::filesystem::remove_all(folder_ / "state");
+    std::filesystem::remove("logfile.txt");
+    EngineSetup setup;
+    setup.logByProtocol = true;
+    const std::string log = run(c.script, setup).log;
+    const std::filesystem::path stateLogs = folder_ / "state" / "kaisla";
+    if (!c.later) {
+      EXPECT_EQ(log.rfind(c.logBegins, 0), 0u) << log;
+      EXPECT_FALSE(std::filesystem::exists(stateLogs));
+      continue;
+    }
+    EXPECT_FALSE(std::filesystem::exists("logfile.txt")) << "the GUI's folder is left as it was";
+    int logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(stateLogs)) {
+      EXPECT_EQ(readFile(entry.path().string()).rfind(c.logBegins, 0), 0u);
+      ++logs;
+    }
+    EXPECT_EQ(logs, 1);
+  }
+  std::filesystem::remove("logfile.txt");
+  EngineSetup setup;
+  setup.logByProtocol = true;
+  EXPECT_EQ(run("force\ne2e4\nquit\n", setup).log, plain) << "protocol 1 logs as it does with its file named";
+  unsetenv("XDG_STATE_HOME");
+}
+
+// GNOME Chess speaks protocol 2 without ever sending "protover": with
+// --xboard the engine answers its first lines as protocol 2 does, and sends
+// its features only when asked.
+TEST_F(EngineRun, SpeaksProtocolTwoFromTheFirstLineWhenAsked) {
+  EngineSetup setup;
+  setup.speakXboard = true;
+  setup.bookPath = nullptr;
+  // An empty line: the GUI waits for the engine's move.
+  auto speak = [&](const std::string& script) {
+    ScriptSource lines;
+    loadScript(lines, script);
+    LineSource source = scriptSource(lines);
+    return run("", setup, &source).output;
+  };
+  const std::string gnome = speak("xboard\nrandom\neasy\nnew\nsd 1\ne2e4\n\nping 3\nforce\nundo\nundo\nping 4\nquit\n");
+  EXPECT_EQ(gnome.find("feature"), std::string::npos) << gnome;
+  EXPECT_EQ(gnome.find("Error"), std::string::npos) << gnome;
+  EXPECT_EQ(gnome.find("Illegal"), std::string::npos) << gnome;
+  EXPECT_NE(gnome.find("move "), std::string::npos) << gnome;
+  EXPECT_NE(gnome.find("pong 4"), std::string::npos) << gnome;
+  const std::string asked = speak("xboard\nprotover 2\nquit\n");
+  EXPECT_EQ(asked.rfind("feature done=0\n", 0), 0u) << asked;
 }
 
 TEST_F(EngineRun, IgnoresTheSignalsXboardSends) {

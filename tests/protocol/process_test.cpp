@@ -28,7 +28,9 @@ std::string enginePath() {
   return path.substr(0, path.rfind('/') + 1) + "kaisla";
 }
 
-// The engine in a scratch folder, its standard input and output on pipes.
+// The engine in a scratch folder, its standard input and output on pipes,
+// and the scratch folder's state/ as its state folder (where the later
+// protocols keep their logs).
 class EngineProcess {
  public:
   EngineProcess() {
@@ -39,6 +41,7 @@ class EngineProcess {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(126);
+      setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
       dup2(in[0], 0), dup2(out[1], 1);
       close(in[0]), close(in[1]), close(out[0]), close(out[1]);
       execl(enginePath().c_str(), "kaisla", static_cast<char*>(nullptr));
@@ -111,8 +114,15 @@ class EngineProcess {
     return StillRunning;
   }
 
+  // The log: the later protocols write theirs to the state folder and
+  // leave the working folder as it was.
   std::string log() const {
-    std::ifstream file(folder_ + "/logfile.txt", std::ios::binary);
+    std::string path;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/state/kaisla", error))
+      path = entry.path().string();
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/logfile.txt")) << "a log in the working folder";
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
