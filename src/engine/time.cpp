@@ -109,7 +109,7 @@ void setStrongTimeLimits(const TimeControl& tc, SearchLimits& limits) {
 TimePlan planMoveTime(const ClockState& clock) {
   if (clock.moveTimeMs > 0) {
     const long hard = std::max(1L, clock.moveTimeMs - std::min(MoveOverheadMs, clock.moveTimeMs / 5));
-    return {hard, hard};
+    return {hard, hard, true};
   }
   const long available = std::max(1L, clock.timeLeftMs - MoveOverheadMs);
   const int movesToGo = clock.movesToGo > 0 ? clock.movesToGo : GameLengthGuess;
@@ -119,7 +119,7 @@ TimePlan planMoveTime(const ClockState& clock) {
   long hard = std::min(soft * 4, available * 3 / 5);
   soft = std::min(soft, available / 2);
   hard = std::max(hard, soft);
-  return {std::max(1L, soft), std::max(1L, hard)};
+  return {std::max(1L, soft), std::max(1L, hard), false};
 }
 
 int movesToNextControl(int movesPerControl, int movesMade) {
@@ -129,8 +129,12 @@ int movesToNextControl(int movesPerControl, int movesMade) {
 int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }
 
 void setPlannedTime(SearchLimits& limits, const TimePlan& plan) {
-  constexpr long StrongSoftPercent = 70;  // an iteration begun later would rarely end in time
+  // On a clock, an iteration begun after most of the move's share would
+  // rarely end in time, and the time saved serves later moves; a fixed time
+  // saves nothing, so the strong search goes on iterating until it is spent.
+  constexpr long StrongSoftPercent = 70;
   limits.centisecondsPerMove = centisecondsOf(plan.softMs);
-  limits.softCentiseconds = std::max(1, centisecondsOf(plan.softMs * StrongSoftPercent / 100));
+  limits.softCentiseconds =
+      std::max(1, centisecondsOf(plan.fixed ? plan.hardMs : plan.softMs * StrongSoftPercent / 100));
   limits.hardCentiseconds = std::max(1, centisecondsOf(plan.hardMs));
 }

@@ -64,6 +64,7 @@ struct ClockState {
 struct TimePlan {
   long softMs;  // aim: start no new iteration after this
   long hardMs;  // stop the search, whatever it is doing
+  bool fixed;   // a time for this move alone (st, movetime): all of it is for searching
 };
 
 // Never more than the clock holds, less a reserve for the process and the

@@ -185,6 +185,18 @@ TEST(TimePlan, SharesTheClockAndNeverSpendsItAll) {
 }
 
 // Moves to the next control, the count xboard's level sets and the game wears down.
+// A fixed time per move is searched to its end: the strong search's soft
+// limit, after which no iteration begins, is the hard one; on a clock it
+// stops iterating early, to save time for later moves.
+TEST(TimePlan, AFixedTimeIsUsedWhole) {
+  SearchLimits limits{};
+  setPlannedTime(limits, planMoveTime({0, 0, 0, 3000}));
+  EXPECT_EQ(limits.hardCentiseconds, 297);
+  EXPECT_EQ(limits.softCentiseconds, limits.hardCentiseconds);
+  setPlannedTime(limits, planMoveTime({60000, 0, 20, 0}));
+  EXPECT_LT(limits.softCentiseconds, limits.hardCentiseconds);
+}
+
 TEST(TimePlan, MovesToTheNextControl) {
   EXPECT_EQ(movesToNextControl(40, 0), 40);
   EXPECT_EQ(movesToNextControl(40, 39), 1);
