@@ -89,12 +89,13 @@ MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const Game
   if (legalMoves == 0) return BlankEntry;
   if (legalMoves == 1) return c.pvTable[0][0];
 
-  // Step 5. Iterative deepening. Until an iteration completes, the fallback is
-  // the first legal move (also the answer of a search limited to one ply).
+  // Step 5. Iterative deepening from depth 2, the first iteration, which a
+  // limit below it still searches. Until an iteration completes, the
+  // fallback is the first legal move.
   MoveEntry fallback = c.pvTable[0][0];
-  if (s.limits.maxDepth < 2) return fallback;
+  const int deepest = s.limits.maxDepth > FirstIteration ? s.limits.maxDepth : FirstIteration;
   int value = 0;
-  for (int depth = 2; depth <= s.limits.maxDepth; ++depth) {
+  for (int depth = FirstIteration; depth <= deepest; ++depth) {
     c.selDepth = 0;
     value = searchRootMoves(s, c, pos, game, depth, first, last);
     if (s.stopSearch) value = entryScore(fallback);

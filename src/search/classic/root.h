@@ -8,6 +8,8 @@
 #include "rules/gamerecord.h"
 #include "search/classic/classic.h"
 
+constexpr int FirstIteration = 2;  // plies of the first iteration
+
 // The engine's move with its score, or BlankEntry when there is none (no
 // legal move, or the side to move could capture the enemy king). The game
 // record tells which root moves repeat a position. c.pvTable[0][0] keeps the

@@ -406,4 +406,14 @@ TEST_F(Search, EachIterationReportsItsDepthValueNodesAndALegalVariation) {
   EXPECT_EQ(lastNodes, s.counters.node);
 }
 
+// A depth limit below the first iteration (a GUI's "go depth 1") still
+// searches that iteration, instead of answering with the first legal move.
+TEST_F(Search, ALimitBelowTheFirstIterationSearchesIt) {
+  const Position pos = positionFromFen("4k3/8/8/3q4/8/2N5/PP6/4K3 w - - 0 1");
+  ASSERT_NE(firstLegalMove(pos), "c3d5");
+  const MoveEntry best = searchFrom(pos, 1);
+  EXPECT_EQ(moveText(best.move), "c3d5");
+  EXPECT_EQ(reports.iterations.size(), 1u);
+}
+
 }  // namespace
