@@ -9,6 +9,9 @@
 
 #include "board/tables.h"
 #include "engine/files.h"
+#include "eval/classic/evaluate.h"
+#include "eval/strong/tapered.h"
+#include "rules/gameend.h"
 #include "search/classic/root.h"
 
 namespace {
@@ -44,6 +47,15 @@ void forgetSearches(Engine& engine) {
   startClassicGame(engine.classic);
   if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
   engine.lastScore = entryScore(engine.classic.pvTable[0][0]);
+}
+
+int unsearchedMoveValue(const Engine& engine, const Position& pos, Move move) {
+  Position child = pos;
+  playMove(child, move);
+  MoveCounters counters = {0, 0, ClockInterval, nullptr};
+  if (isCheckmate(child, counters) != GameResult::GoesOn) return ScoreBound - 1;
+  if (isStalemate(child, counters) != GameResult::GoesOn) return 0;
+  return -(engine.style == SearchStyle::Strong ? evaluateTapered(child) : evaluate(child));
 }
 
 void afterEngineMove(Engine& engine) { ageHistory(engine.classic.history); }

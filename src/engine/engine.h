@@ -86,6 +86,12 @@ MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& reco
 // ones. Nothing happens when the log has its place already.
 void placeLog(Engine& engine, bool laterProtocol);
 
+// The value of a move the engine plays unsearched (a book move, the only
+// legal move, a mate in one), for the side to move in `pos`, for a report:
+// a mate in one ply when it mates, else the style's evaluation of the
+// position it leads to.
+int unsearchedMoveValue(const Engine& engine, const Position& pos, Move move);
+
 // After every move the engine plays, in every protocol: the classic
 // history ages.
 void afterEngineMove(Engine& engine);

@@ -44,6 +44,7 @@ struct Uci {
   long searchStart = 0;
   std::uint64_t nodeLimit = 0;
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
+  bool reported = false;             // the running search has reported an iteration
   bool quit = false;
 };
 
@@ -94,9 +95,9 @@ bool clockReading(const Word& w, long& millis) {
 
 // Output
 
-void sendInfo(void* context, const IterationInfo& info) {
-  Uci& u = *static_cast<Uci*>(context);
-  if (u.engine.search.stopSearch) return;  // an iteration cut short: its line is not the one played
+// An iteration's info line; the ponder move comes from its variation.
+void sendIteration(Uci& u, const IterationInfo& info) {
+  u.reported = true;
   u.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
   u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
   const long elapsed = std::max(0L, millisNow(u.engine) - u.searchStart);
@@ -115,6 +116,19 @@ void sendInfo(void* context, const IterationInfo& info) {
   line.add(" time %ld pv", elapsed);
   for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(u.engine, "%s\n", line.text);
+}
+
+void sendInfo(void* context, const IterationInfo& info) {
+  Uci& u = *static_cast<Uci*>(context);
+  if (u.engine.search.stopSearch) return;  // an iteration cut short: its line is not the one played
+  sendIteration(u, info);
+}
+
+// A move chosen without a search (the book's, the only legal one, a mate in
+// one) still gets its info line: a GUI shows a score for every move.
+void sendUnsearchedMove(Uci& u, Move move) {
+  const int value = unsearchedMoveValue(u.engine, u.engine.game.position, move);
+  sendIteration(u, {1, 1, value, u.engine.search.counters.node, &move, 1, -1});
 }
 
 void sendBestMove(Uci& u, Move best) {
@@ -333,7 +347,7 @@ void handleUciLine(Uci& u, const Line& line);
 void runGo(Uci& u) {
   Engine& engine = u.engine;
   SearchLimits& limits = engine.search.limits;
-  u.stopped = u.ponderHit = false;
+  u.stopped = u.ponderHit = u.reported = false;
   u.lastBest = u.lastReply = 0;
   u.nodeLimit = u.go.nodes;
   engine.search.counters.node = 0;
@@ -357,6 +371,7 @@ void runGo(Uci& u) {
   const bool endedByItself = !u.stopped;
   u.activity = Activity::Idle;
   if (u.quit) return;
+  if (!u.reported && chosen.move != NoMove) sendUnsearchedMove(u, chosen.move);
   // An endless search answers only when told to, even when it has ended.
   Line deferred;
   const bool hasDeferred = endless && endedByItself && !u.ponderHit && awaitStop(u, deferred);

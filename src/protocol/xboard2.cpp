@@ -61,6 +61,7 @@ struct Xboard {
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
   int lastScore = 0;                 // the engine's last search score, for draw offers
   bool readFirst = false;            // a command dropped the last search: read what has come before thinking again
+  bool reported = false;             // the running search has reported an iteration
   bool quit = false;
 };
 
@@ -104,10 +105,10 @@ void announceGameEnd(Xboard& x) {
 
 int thinkingCentiseconds(const Xboard& x) { return static_cast<int>((millisNow(x.engine) - x.searchStart) / 10); }
 
-void postThinking(void* context, const IterationInfo& info) {
-  Xboard& x = *static_cast<Xboard*>(context);
-  // An iteration cut short reports a line the engine will not play.
-  if (x.engine.search.stopSearch) return;
+// An iteration's line, when the GUI wants them; its score and variation are
+// kept for draw offers, hints and pondering.
+void postIteration(Xboard& x, const IterationInfo& info) {
+  x.reported = true;
   x.lastScore = info.value;
   x.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
   x.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
@@ -117,6 +118,20 @@ void postThinking(void* context, const IterationInfo& info) {
            static_cast<unsigned long long>(info.nodes));
   for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
   sendLine(x.engine, "%s\n", line.text);
+}
+
+void postThinking(void* context, const IterationInfo& info) {
+  Xboard& x = *static_cast<Xboard*>(context);
+  // An iteration cut short reports a line the engine will not play.
+  if (x.engine.search.stopSearch) return;
+  postIteration(x, info);
+}
+
+// A move chosen without a search (the book's, the only legal one, a mate in
+// one) still gets its line: a GUI shows a score for every move.
+void postUnsearchedMove(Xboard& x, Move move) {
+  const int value = unsearchedMoveValue(x.engine, position(x), move);
+  postIteration(x, {1, 1, value, x.engine.search.counters.node, &move, 1, -1});
 }
 
 void answerPeriodicUpdate(Xboard& x) {
@@ -312,6 +327,7 @@ void think(Xboard& x) {
   x.activity = Activity::Thinking;
   x.interrupt = Interrupt::None;
   x.lastReply = 0;
+  x.reported = false;
   x.engine.search.counters.node = 0;
   setMoveLimits(x);
   Game& game = x.engine.game;
@@ -323,6 +339,7 @@ void think(Xboard& x) {
     return;
   }
   if (x.interrupt == Interrupt::Abort) return;
+  if (!x.reported && chosen.move != NoMove) postUnsearchedMove(x, chosen.move);
   playChosenMove(x, chosen);
 }
 
@@ -353,6 +370,7 @@ void analyze(Xboard& x) {
   x.activity = Activity::Analyzing;
   x.interrupt = Interrupt::None;
   x.lastBest = 0;
+  x.reported = false;
   x.engine.search.counters.node = 0;
   setInfiniteLimits(x);
   Position pos = position(x);
@@ -361,16 +379,7 @@ void analyze(Xboard& x) {
   if (x.interrupt == Interrupt::Quit) x.quit = true;
   if (x.interrupt != Interrupt::None) return;
   x.analysisDone = true;
-  // A single legal move or a mate in one is played without thinking: its
-  // line is shown all the same.
-  if (x.lastBest == NoMove && chosen.move != NoMove && x.post) {
-    Position child = position(x);
-    playMove(child, chosen.move);
-    MoveCounters counters = {0, 0, ClockInterval, nullptr};
-    const bool mates = isCheckmate(child, counters) != GameResult::GoesOn;
-    sendLine(x.engine, "1 %d %d %llu %s\n", mates ? XboardMate + 1 : -evaluate(child), thinkingCentiseconds(x),
-             static_cast<unsigned long long>(x.engine.search.counters.node), MoveText(chosen.move).c_str());
-  }
+  if (!x.reported && chosen.move != NoMove) postUnsearchedMove(x, chosen.move);
   x.lastBest = chosen.move;
 }
 
