@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   const auto classic = std::make_unique<ClassicSearch>();
   resetClassicSearch(*classic);
   search->limits.maxDepth = depth;
+  search->limits.underPromotions = true;  // as the strong style plays in the later protocols
   const auto game = std::make_unique<GameRecord>();
 
   unsigned long long total = 0;

@@ -82,6 +82,7 @@ constexpr int movePiece(Move m) { return signed4((m >> PieceShift) & 0xFu); }
 constexpr int moveCaptured(Move m) { return signed4((m >> CapturedShift) & 0xFu); }
 constexpr int movePromotion(Move m) { return static_cast<int>((m >> PromotionShift) & 0x7u); }
 constexpr bool isQuiet(Move m) { return (m & (CapturedMask | PromotionMask)) == 0; }
+constexpr bool isUnderPromotion(Move m) { return movePromotion(m) >= PromotionRook; }
 constexpr bool sameMove(Move a, Move b) { return ((a ^ b) & SquaresMask) == 0; }
 
 // Building a word: side, squares, moving piece and captured piece.

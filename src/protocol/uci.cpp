@@ -353,6 +353,7 @@ void runGo(Uci& u) {
   engine.search.counters.node = 0;
   limits.clock = engine.clock;
   limits.clockMargin = 0;
+  limits.underPromotions = true;
   limits.maxDepth = std::min(u.go.depth > 0 ? u.go.depth : MaxDepth, engine.depthCap);
   u.searchStart = millisNow(u.engine);
   u.side = engine.game.position.sideToMove == Black ? Black : White;

@@ -290,6 +290,7 @@ void setMoveLimits(Xboard& x) {
   limits.turnStart = x.searchStart = millisNow(x.engine);
   setPlannedTime(limits, planXboardMove(x));
   limits.clockMargin = 0;
+  limits.underPromotions = true;
   limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;
 }

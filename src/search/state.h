@@ -41,6 +41,9 @@ struct SearchLimits {
   // after the soft limit, and the search stops at once at the hard one.
   int softCentiseconds;
   int hardCentiseconds;
+  // The front end can announce an under-promotion (protocol 1's move text
+  // cannot): the strong style then searches them too.
+  bool underPromotions;
 };
 
 // The strong style's limits, in centiseconds from turnStart, -1 for none:

@@ -90,7 +90,8 @@ struct Thread {
   std::uint64_t baseNodes;  // the first thread's: s->counters.node when the search began
   int rootScore;
   Move rootBest;
-  int rootMoves;  // legal moves at the root, for the progress report
+  int rootMoves;         // legal moves at the root, for the progress report
+  bool underPromotions;  // searched besides the queen's
 };
 
 long searchCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
@@ -153,6 +154,8 @@ void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* 
     int score;
     if (isPackedMove(m, tableMove))
       score = TableMoveScore;
+    else if (isUnderPromotion(m))
+      score = BadCaptureScore + captureOrder(m);  // worth a look, seldom the best
     else if (!isQuiet(m))
       score = (mayLoseExchange(m) && staticExchange(pos, m) < 0 ? BadCaptureScore : GoodCaptureScore) + captureOrder(m);
     else if (sameMove(m, w.killers[ply][0]))
@@ -326,7 +329,8 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
 
   // Step 7 (counter-moves among them: +92 Elo). The moves, scored.
   MoveEntry* const first = w.moves[ply];
-  const MoveEntry* const end = generateMoves(pos, first).end;
+  MoveEntry* end = generateMoves(pos, first).end;
+  if (t.underPromotions) end = addUnderPromotions(first, end, first + MaxMoves);
   int* const scores = w.moveScores[ply];
   scoreStrongMoves(t, pos, ply, first, end, tableMove);
 
@@ -555,9 +559,12 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   MoveList rootList;
   const GeneratedMoves generated = generateMoves(pos, rootList);
   if (generated.kingCaptureFound) return BlankEntry;
+  const bool underPromotions = s.limits.underPromotions;
+  const MoveEntry* const rootEnd =
+      underPromotions ? addUnderPromotions(rootList, generated.end, rootList + MaxMoves) : generated.end;
   int legal = 0;
   MoveEntry only = BlankEntry;
-  for (const MoveEntry* e = rootList; e != generated.end; ++e) {
+  for (const MoveEntry* e = rootList; e != rootEnd; ++e) {
     Position child = pos;
     playMove(child, e->move);
     if (inCheck(child, pos.sideToMove)) continue;
@@ -585,11 +592,12 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   const int maxDepth = std::min(s.limits.maxDepth, MaxPly - 8);
 
   // Step 5. The helpers, then the first thread in this one.
-  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move, legal};
+  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move, legal, underPromotions};
   std::thread helpers[MaxThreads];
   std::unique_ptr<Thread> helperThreads[MaxThreads];
   for (int k = 1; k < strong.threads; ++k) {
-    helperThreads[k] = std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal});
+    helperThreads[k] =
+        std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal, underPromotions});
     helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, k);
   }
   iterate(main, pos, maxDepth, 0);
@@ -603,7 +611,7 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   s.counters.node = main.baseNodes + nodes;
   s.stopSearch = interrupted;
   MoveEntry chosen = only;
-  for (const MoveEntry* e = rootList; e != generated.end; ++e)
+  for (const MoveEntry* e = rootList; e != rootEnd; ++e)
     if (sameMove(e->move, main.rootBest) && movePromotion(e->move) == movePromotion(main.rootBest)) chosen = *e;
   setScore(chosen, main.rootScore);
   return chosen;

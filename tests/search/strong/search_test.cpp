@@ -103,6 +103,16 @@ TEST_F(Strong, FindsMatesAtTheirDistance) {
   }
 }
 
+// The generators promote to a queen only; the strong search adds the rest,
+// and here only the knight mates (the queen on f8 gives no check).
+TEST_F(Strong, UnderPromotesWhenOnlyTheKnightMates) {
+  s.limits.underPromotions = true;
+  const MoveEntry best = searchFrom(positionFromFen("6bn/5Ppk/6pp/8/8/8/8/K7 w - - 0 1"), 6);
+  EXPECT_EQ(moveText(best.move), "f7f8");
+  EXPECT_EQ(movePromotion(best.move), PromotionKnight);
+  EXPECT_EQ(movesToMate(reportedValue(entryScore(best))), 1);
+}
+
 TEST_F(Strong, WinsMaterialAndAvoidsLosingIt) {
   const struct {
     const char* fen;
