@@ -43,9 +43,13 @@ void setSearchThreads(Engine& engine, int threads) {
   if (engine.strong.workers[0]) setStrongThreads(engine.strong, engine.threads);
 }
 
+void clearHash(Engine& engine) {
+  if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
+}
+
 void forgetSearches(Engine& engine) {
   startClassicGame(engine.classic);
-  if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
+  clearHash(engine);
   engine.lastScore = entryScore(engine.classic.pvTable[0][0]);
 }
 

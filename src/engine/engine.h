@@ -100,6 +100,9 @@ void afterEngineMove(Engine& engine);
 // table and histories and the last score are forgotten.
 void forgetSearches(Engine& engine);
 
+// The strong style's table and histories emptied (a GUI's "Clear Hash").
+void clearHash(Engine& engine);
+
 // Style settings, what the protocol options call; each may be called between
 // searches at any time. The strong style's table and threads are set up
 // when the style is first chosen, at the sizes last set.

@@ -25,9 +25,14 @@ struct Go {
   long moveTimeMs = 0;
   int depth = 0;
   std::uint64_t nodes = 0;
+  int mate = 0;  // moves: stop at a mate in at most this many
   bool infinite = false;
   bool ponder = false;
+  int searchMoveCount = 0;  // the legal moves of "searchmoves", as generated
+  Move searchMoves[MaxMoves];
 };
+
+constexpr long CurrentMoveAfterMs = 1000;  // currmove lines once a search has run this long
 
 struct Uci {
   Uci(Engine& e, LineSource& s) : engine(e), source(s) {}
@@ -45,6 +50,8 @@ struct Uci {
   std::uint64_t nodeLimit = 0;
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
   bool reported = false;             // the running search has reported an iteration
+  Move currentMove = NoMove;         // the root move of the last currmove line
+  int multiPv = 1;                   // the MultiPV option
   bool quit = false;
 };
 
@@ -98,12 +105,15 @@ bool clockReading(const Word& w, long& millis) {
 // An iteration's info line; the ponder move comes from its variation.
 void sendIteration(Uci& u, const IterationInfo& info) {
   u.reported = true;
-  u.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
-  u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
+  if (info.multiPv == 1) {
+    u.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
+    u.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
+  }
   const long elapsed = std::max(0L, millisNow(u.engine) - u.searchStart);
   LineBuilder line;
   // A table hit can end a line before the nominal depth: the deepest ply is at least that.
   line.add("info depth %d seldepth %d", info.depth, std::max(info.depth, info.selDepth));
+  if (u.multiPv > 1) line.add(" multipv %d", info.multiPv);
   const int moves = movesToMate(info.value);
   if (moves != 0)
     line.add(" score mate %d", moves);
@@ -128,7 +138,7 @@ void sendInfo(void* context, const IterationInfo& info) {
 // one) still gets its info line: a GUI shows a score for every move.
 void sendUnsearchedMove(Uci& u, Move move) {
   const int value = unsearchedMoveValue(u.engine, u.engine.game.position, move);
-  sendIteration(u, {1, 1, value, u.engine.search.counters.node, &move, 1, -1});
+  sendIteration(u, {1, 1, 1, value, u.engine.search.counters.node, &move, 1, -1});
 }
 
 void sendBestMove(Uci& u, Move best) {
@@ -163,6 +173,14 @@ bool pollUci(void* context) {
   if (u.nodeLimit && u.engine.search.counters.node >= u.nodeLimit) {
     u.stopped = true;
     return true;
+  }
+  // The root move under way, once the search has run a while.
+  const SearchProgress& progress = u.engine.search.progress;
+  if (progress.move != u.currentMove) {
+    u.currentMove = progress.move;
+    if (progress.move != NoMove && millisNow(u.engine) - u.searchStart >= CurrentMoveAfterMs)
+      sendLine(u.engine, "info depth %d currmove %s currmovenumber %d\n", progress.depth,
+               MoveText(progress.move).c_str(), progress.moveIndex + 1);
   }
   LineSource& source = u.source;
   for (int i = 0; i < waitingLines(source);) {
@@ -223,6 +241,9 @@ void identify(Uci& u) {
   sendLine(u.engine, "option name Style type combo default %s var classic var strong\n", styleName(u.engine.style));
   sendLine(u.engine, "option name Hash type spin default %d min 1 max %d\n", u.engine.hashMegabytes, MaxHashMegabytes);
   sendLine(u.engine, "option name Threads type spin default %d min 1 max %d\n", u.engine.threads, MaxThreads);
+  sendLine(u.engine, "option name MultiPV type spin default 1 min 1 max %d\n", MaxMultiPv);
+  sendLine(u.engine, "option name Clear Hash type button\n");
+  sendLine(u.engine, "option name UCI_AnalyseMode type check default false\n");
   sendLine(u.engine, "uciok\n");
 }
 
@@ -305,10 +326,17 @@ bool readGo(Uci& u, const Word* words, int count) {
       if (w.is("movetime")) go.moveTimeMs = clampMillis(static_cast<double>(std::max(n, 1LL)));
       if (w.is("depth")) go.depth = static_cast<int>(std::clamp(n, 1LL, static_cast<long long>(MaxDepth)));
       if (w.is("nodes")) go.nodes = static_cast<std::uint64_t>(std::max(n, 1LL));
-      if (w.is("mate")) go.depth = static_cast<int>(std::clamp(2 * n, 2LL, static_cast<long long>(MaxDepth)));
+      if (w.is("mate")) go.mate = static_cast<int>(std::clamp(n, 1LL, static_cast<long long>(MaxPly)));
     } else if (w.is("searchmoves")) {
-      // Every root move is searched all the same.
-      while (i + 1 < count && isMoveText(words[i + 1].text, words[i + 1].length)) ++i;
+      // The root searches the legal ones; the others are named and left out.
+      while (i + 1 < count && isMoveText(words[i + 1].text, words[i + 1].length)) {
+        const std::string text = words[++i].str();
+        const Move move = legalMoveFor(u.engine.game.position, text.c_str());
+        if (move == NoMove)
+          sendLine(u.engine, "info string searchmoves: %s is not a legal move here\n", text.c_str());
+        else if (go.searchMoveCount < MaxMoves)
+          go.searchMoves[go.searchMoveCount++] = move;
+      }
     } else {
       sendLine(u.engine, "info string go: unexpected \"%s\"\n", w.str().c_str());
       return false;
@@ -349,6 +377,12 @@ void runGo(Uci& u) {
   SearchLimits& limits = engine.search.limits;
   u.stopped = u.ponderHit = u.reported = false;
   u.lastBest = u.lastReply = 0;
+  u.currentMove = NoMove;
+  engine.search.progress = {0, 0, 0, NoMove};
+  limits.multiPv = u.multiPv;
+  limits.mateMoves = u.go.mate;
+  limits.searchMoveCount = u.go.searchMoveCount;
+  std::copy(u.go.searchMoves, u.go.searchMoves + u.go.searchMoveCount, limits.searchMoves);
   u.nodeLimit = u.go.nodes;
   engine.search.counters.node = 0;
   limits.clock = engine.clock;
@@ -367,7 +401,9 @@ void runGo(Uci& u) {
   }
 
   Game& game = engine.game;
-  game.useBook = game.useBook && u.game.ownBook && !endless && u.go.depth == 0 && u.go.nodes == 0;
+  // The book answers a game, not an analysis.
+  game.useBook = game.useBook && u.game.ownBook && !endless && u.go.depth == 0 && u.go.nodes == 0 && u.go.mate == 0 &&
+                 u.go.searchMoveCount == 0 && u.multiPv == 1;
   const MoveEntry chosen = chooseEngineMove(engine);
   const bool endedByItself = !u.stopped;
   u.activity = Activity::Idle;
@@ -417,6 +453,19 @@ void setUciOption(Uci& u, const char* rest) {
       setSearchStyle(u.engine, style);
     else
       sendLine(u.engine, "info string Style has no value %s\n", v.c_str());
+  } else if (lower == "multipv") {
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || n < 1 || n > MaxMultiPv) {
+      sendLine(u.engine, "info string MultiPV takes a number from 1 to %d\n", MaxMultiPv);
+      return;
+    }
+    u.multiPv = static_cast<int>(n);
+  } else if (lower == "clear hash") {
+    clearHash(u.engine);
+  } else if (lower == "uci_analysemode") {
+    // Analysis and play are searched alike.
+    if (v != "true" && v != "false") sendLine(u.engine, "info string UCI_AnalyseMode takes true or false\n");
   } else if (lower == "hash" || lower == "threads") {
     const bool hash = lower == "hash";
     const long most = hash ? MaxHashMegabytes : MaxThreads;

@@ -61,7 +61,13 @@ struct Xboard {
   Move lastBest = 0, lastReply = 0;  // of the last iteration reported
   int lastScore = 0;                 // the engine's last search score, for draw offers
   bool readFirst = false;            // a command dropped the last search: read what has come before thinking again
-  bool reported = false;             // the running search has reported an iteration
+  int multiPv = 1;                   // the MultiPV option
+  // The root moves to search after "exclude" or "include": every legal move
+  // until one is excluded; reset in every new position.
+  bool rootRestricted = false;
+  int rootMoveCount = 0;
+  Move rootMoves[MaxMoves];
+  bool reported = false;  // the running search has reported an iteration
   bool quit = false;
 };
 
@@ -69,15 +75,53 @@ struct Xboard {
 
 Position& position(Xboard& x) { return x.engine.game.position; }
 
+// A new position: every root move is to be searched again.
+void newPosition(Xboard& x) {
+  x.analysisDone = false;
+  x.rootRestricted = false;
+  x.rootMoveCount = 0;
+}
+
 void beginGame(Xboard& x, const Position& start) {
   beginSessionGame(x.engine, x.game, start);
   x.gameOver = false;
-  x.analysisDone = false;
   x.ponderMove = 0;
+  newPosition(x);
 }
 
 void playInGame(Xboard& x, Move move) {
   playSessionMove(x.engine, x.game, move);
+  newPosition(x);
+}
+
+// "exclude MOVE", "include MOVE", "exclude all", "include all".
+void changeRootMoves(Xboard& x, bool include, const char* what) {
+  const Position& pos = position(x);
+  if (std::strcmp(what, "all") == 0) {
+    newPosition(x);
+    x.rootRestricted = !include;
+    return;
+  }
+  const Move move = legalMoveFor(pos, what);
+  if (move == NoMove) {
+    sendLine(x.engine, "Error (not a legal move): %s\n", what);
+    return;
+  }
+  if (!x.rootRestricted) {  // from every legal move
+    MoveList list;
+    MoveEntry* end = generateMoves(pos, list).end;
+    end = addUnderPromotions(list, end, list + MaxMoves);
+    x.rootMoveCount = 0;
+    for (const MoveEntry* e = list; e != end; ++e) {
+      Position child;
+      if (tryMove(pos, e->move, child)) x.rootMoves[x.rootMoveCount++] = e->move;
+    }
+    x.rootRestricted = true;
+  }
+  int at = 0;
+  while (at < x.rootMoveCount && x.rootMoves[at] != move) ++at;
+  if (include && at == x.rootMoveCount) x.rootMoves[x.rootMoveCount++] = move;
+  if (!include && at < x.rootMoveCount) x.rootMoves[at] = x.rootMoves[--x.rootMoveCount];
   x.analysisDone = false;
 }
 
@@ -109,9 +153,11 @@ int thinkingCentiseconds(const Xboard& x) { return static_cast<int>((millisNow(x
 // kept for draw offers, hints and pondering.
 void postIteration(Xboard& x, const IterationInfo& info) {
   x.reported = true;
-  x.lastScore = info.value;
-  x.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
-  x.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
+  if (info.multiPv == 1) {
+    x.lastScore = info.value;
+    x.lastBest = info.pvLength > 0 ? info.pv[0] : 0;
+    x.lastReply = info.pvLength > 1 ? info.pv[1] : 0;
+  }
   if (!x.post) return;
   LineBuilder line;
   line.add("%d %d %d %llu", info.depth, xboardScore(info.value), thinkingCentiseconds(x),
@@ -131,7 +177,7 @@ void postThinking(void* context, const IterationInfo& info) {
 // one) still gets its line: a GUI shows a score for every move.
 void postUnsearchedMove(Xboard& x, Move move) {
   const int value = unsearchedMoveValue(x.engine, position(x), move);
-  postIteration(x, {1, 1, value, x.engine.search.counters.node, &move, 1, -1});
+  postIteration(x, {1, 1, 1, value, x.engine.search.counters.node, &move, 1, -1});
 }
 
 void answerPeriodicUpdate(Xboard& x) {
@@ -291,6 +337,10 @@ void setMoveLimits(Xboard& x) {
   setPlannedTime(limits, planXboardMove(x));
   limits.clockMargin = 0;
   limits.underPromotions = true;
+  limits.multiPv = x.multiPv;
+  limits.mateMoves = 0;
+  limits.searchMoveCount = x.rootMoveCount;
+  std::copy(x.rootMoves, x.rootMoves + x.rootMoveCount, limits.searchMoves);
   limits.maxDepth = std::min(x.depthLimit > 0 ? x.depthLimit : MaxDepth, x.engine.depthCap);
   limits.infinite = false;
 }
@@ -411,6 +461,13 @@ void setXboardOption(Xboard& x, const char* rest) {
     game.bookAvailable = openBook(x.engine.book, value);
     updateBookUse(x.engine, x.game);
     if (!game.bookAvailable) sendLine(x.engine, "tellusererror Cannot open the book %s\n", value);
+  } else if (name == "MultiPV") {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || n < 1 || n > MaxMultiPv)
+      sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
+    else
+      x.multiPv = static_cast<int>(n);
   } else if (name == "Style") {
     SearchStyle style;
     if (parseStyle(value, style))
@@ -428,9 +485,10 @@ void sendFeatures(Xboard& x) {
            "feature myname=\"kaisla " KAISLA_VERSION
            "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
            "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
-           "exclude=0 setscore=0 memory=1 smp=1\n");
+           "exclude=1 setscore=0 memory=1 smp=1\n");
   const bool strong = x.engine.style == SearchStyle::Strong;
   sendLine(x.engine, "feature option=\"Style -combo %sclassic /// %sstrong\"\n", strong ? "" : "*", strong ? "*" : "");
+  sendLine(x.engine, "feature option=\"MultiPV -spin %d 1 %d\"\n", x.multiPv, MaxMultiPv);
   sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
   sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
   sendLine(x.engine, "feature done=1\n");
@@ -516,8 +574,10 @@ void handleXboardLine(Xboard& x, const Line& line) {
   } else if (c == "undo" || c == "remove") {
     if (!takeBackPlies(x.engine, x.game, c == "undo" ? 1 : 2))
       sendLine(x.engine, "Error (command not legal now): %s\n", c.c_str());
-    x.analysisDone = false;
+    newPosition(x);
     x.ponderMove = 0;
+  } else if (c == "exclude" || c == "include") {
+    changeRootMoves(x, c == "include", w.rest);
   } else if (c == "analyze") {
     x.mode = Mode::Analyze;
     x.analysisDone = false;
@@ -593,6 +653,8 @@ int runXboard(Engine& engine, LineSource& source, bool features) {
       x.readFirst = x.interrupt == Interrupt::Abort;
       continue;
     }
+    // After "exclude all" nothing is left to analyse until a move is included.
+    if (x.rootRestricted && x.rootMoveCount == 0) x.analysisDone = true;
     if (!waiting && x.mode == Mode::Analyze && !x.analysisDone) {
       analyze(x);
       continue;

@@ -22,6 +22,7 @@ constexpr int MaxPly = 128;          // plies from the root that the per-ply tab
 constexpr int PvColumns = 36;        // principal-variation moves reported at most
 constexpr int ClockInterval = 1000;  // moves made between clock polls
 constexpr int ClockMargin = 30;      // centiseconds of the budget left unused
+constexpr int MaxMultiPv = 128;      // principal variations a search can be asked for
 
 // Moves to the mate a reported value announces: n > 0 when the side to move
 // mates in n moves, -n when it is mated in n, 0 for no mate.
@@ -44,7 +45,16 @@ struct SearchLimits {
   // The front end can announce an under-promotion (protocol 1's move text
   // cannot): the strong style then searches them too.
   bool underPromotions;
+  int multiPv;    // principal variations to find and report, best first (the classic style finds 1)
+  int mateMoves;  // stop once a mate in at most this many moves is proven; 0 for no such goal
+  // The root moves to search (UCI's searchmoves, xboard's exclude and
+  // include), as generated; none listed, or none of them legal: every move.
+  int searchMoveCount;
+  Move searchMoves[MaxMoves];
 };
+
+// Whether the limits let the root search `move` (generated, with its promotion).
+bool isSearchedRootMove(const SearchLimits& limits, Move move);
 
 // The strong style's limits, in centiseconds from turnStart, -1 for none:
 // the hard one from the front end, or else the budget less the margin; the
@@ -62,6 +72,7 @@ struct SearchProgress {
 
 // What an iteration found, as a report hands it on.
 struct IterationInfo {
+  int multiPv;          // which principal variation, 1 for the best
   int depth;            // the iteration's nominal depth
   int selDepth;         // the deepest ply from the root it reached
   int value;            // for the side to move, mates as above

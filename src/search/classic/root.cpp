@@ -15,7 +15,22 @@ void reportClassicIteration(const SearchState& s, const ClassicSearch& c, int de
   const int length = c.pvLength[0] < PvColumns ? c.pvLength[0] : PvColumns;
   Move pv[PvColumns];
   for (int j = 0; j < length; ++j) pv[j] = c.pvTable[0][j].move;
-  s.report.iteration(s.report.context, {depth, c.selDepth, value, s.counters.node, pv, length, -1});
+  s.report.iteration(s.report.context, {1, depth, c.selDepth, value, s.counters.node, pv, length, -1});
+}
+
+// The root list cut down to the moves the limits name, in list order, when
+// one of them is legal; returns the new last entry.
+MoveEntry* keepSearchedMoves(const SearchLimits& limits, const Position& pos, MoveEntry* first, MoveEntry* last) {
+  bool anyLegal = false;
+  for (const MoveEntry* e = first; e <= last && !anyLegal; ++e) {
+    Position child;
+    anyLegal = isSearchedRootMove(limits, e->move) && tryMove(pos, e->move, child);
+  }
+  if (!anyLegal) return last;
+  MoveEntry* kept = first;
+  for (const MoveEntry* e = first; e <= last; ++e)
+    if (isSearchedRootMove(limits, e->move)) *kept++ = *e;
+  return kept - 1;
 }
 
 }  // namespace
@@ -67,11 +82,13 @@ MoveEntry searchRoot(SearchState& s, ClassicSearch& c, Position& pos, const Game
   s.counters.nodeCountdown = ClockInterval;
   s.counters.ply = 0;
 
-  // Step 2. The root list, generated once for the whole search.
+  // Step 2. The root list, generated once for the whole search: the moves
+  // the front end named, if it named a legal one.
   MoveEntry* const first = c.plyMoveLists[0];
   const GeneratedMoves generated = generateMoves(pos, first);
   if (generated.kingCaptureFound) return BlankEntry;
-  MoveEntry* const last = generated.end - 1;
+  MoveEntry* last = generated.end - 1;
+  if (s.limits.searchMoveCount > 0) last = keepSearchedMoves(s.limits, pos, first, last);
 
   // Step 3. Legal moves counted from the last to the first, so the first
   // legal one ends up in pvTable[0][0]; a mate in one is played at once.

@@ -92,7 +92,21 @@ struct Thread {
   Move rootBest;
   int rootMoves;         // legal moves at the root, for the progress report
   bool underPromotions;  // searched besides the queen's
+  const SearchLimits& limits;
+  bool restricted;  // the root searches only the moves the limits name
+  int lineCount;    // principal variations to find (the first thread; the others find 1)
+  int pvIndex;      // the one being searched: the root skips the first moves of the better ones
 };
+
+bool sameMoveAndPromotion(Move a, Move b) { return sameMove(a, b) && movePromotion(a) == movePromotion(b); }
+
+// Whether the root searches `m` in the line under way.
+bool searchesAtRoot(const Thread& t, Move m) {
+  if (t.restricted && !isSearchedRootMove(t.limits, m)) return false;
+  for (int k = 0; k < t.pvIndex; ++k)
+    if (sameMoveAndPromotion(t.w.lines[k].pv[0], m)) return false;
+  return true;
+}
 
 long searchCentiseconds(const SearchState& s) { return (readClock(s.limits.clock) - s.limits.turnStart) / 10; }
 
@@ -344,6 +358,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i);
     const Move m = e->move;
+    if (root && !searchesAtRoot(t, m)) continue;
     const bool quiet = isQuiet(m);
     const int moveScore = scores[i];
 
@@ -409,7 +424,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         w.pv[ply][ply] = m;
         for (int j = ply + 1; j < w.pvLength[ply + 1]; ++j) w.pv[ply][j] = w.pv[ply + 1][j];
         w.pvLength[ply] = w.pvLength[ply + 1] > ply + 1 ? w.pvLength[ply + 1] : ply + 1;
-        if (root) {
+        if (root && t.pvIndex == 0) {
           t.rootBest = m;
           t.rootScore = score;
         }
@@ -435,65 +450,94 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
 
   // Step 12. Mate or stalemate, and the table.
   if (legal == 0) return checked ? ply - StrongMate : 0;
+  // A root that searched only some of its moves knows nothing of the rest.
+  if (root && (t.restricted || t.pvIndex > 0)) return best;
   const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
   storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), checked ? 0 : eval, depth,
              bound);
   return best;
 }
 
-void reportStrongIteration(Thread& t, int depth, int score) {
+// The first thread's lines of a completed depth, best first.
+void reportStrongIteration(Thread& t, int depth) {
   SearchState& s = *t.s;
   if (!s.report.iteration) return;
-  const int length = t.w.pvLength[0] < PvColumns ? t.w.pvLength[0] : PvColumns;
   std::uint64_t nodes = 0;
   for (int k = 0; k < t.strong.threads; ++k) nodes += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
-  s.report.iteration(s.report.context, {depth, t.w.selDepth, reportedValue(score), t.baseNodes + nodes, t.w.pv[0],
-                                        length, tableFullness(t.strong.table)});
+  const int fill = tableFullness(t.strong.table);
+  for (int k = 0; k < t.lineCount; ++k) {
+    const StrongLine& line = t.w.lines[k];
+    const int length = line.length < PvColumns ? line.length : PvColumns;
+    s.report.iteration(s.report.context, {k + 1, depth, t.w.selDepth, reportedValue(line.score), t.baseNodes + nodes,
+                                          line.pv, length, fill});
+  }
 }
 
-// Iterative deepening of one thread. The first thread reports, keeps the
-// clock and stops the others.
+// One line of one depth, searched in aspiration windows (+100 Elo): a narrow
+// window around the line's last score, widened on each failure. Its score,
+// or the last one when the search was stopped.
+int searchLine(Thread& t, const Position& root, int depth, int lastScore) {
+  int delta = AspirationWindow;
+  int alpha = -StrongInfinity, beta = StrongInfinity;
+  if (depth >= AspirationDepth) {
+    alpha = std::max(lastScore - delta, -StrongInfinity);
+    beta = std::min(lastScore + delta, StrongInfinity);
+  }
+  for (;;) {
+    const int value = searchNode(t, root, depth, alpha, beta, 0, false);
+    if (t.strong.stop.load(std::memory_order_relaxed)) return lastScore;
+    if (value <= alpha) {
+      beta = (alpha + beta) / 2;
+      alpha = std::max(value - delta, -StrongInfinity);
+    } else if (value >= beta) {
+      beta = std::min(value + delta, StrongInfinity);
+    } else {
+      return value;
+    }
+    delta += delta;
+  }
+}
+
+// Iterative deepening of one thread. The first thread finds its lines one
+// after the other, each without the first moves of the better ones, reports
+// them, keeps the clock and stops the others.
 void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
   StrongWorker& w = t.w;
-  int score = 0;
+  int lastScores[MaxMultiPv] = {};
   for (int depth = 1; depth <= maxDepth; ++depth) {
     // Helpers spread over two depths, so the threads do not all repeat one tree.
     if (!t.s && (threadIndex & 1) && depth > 1 && depth < maxDepth && depth == w.completedDepth + 1) ++depth;
     w.selDepth = 0;
-    // Aspiration windows (+100 Elo): a narrow window around the last score,
-    // widened on each failure.
-    int delta = AspirationWindow;
-    int alpha = -StrongInfinity, beta = StrongInfinity;
-    if (depth >= AspirationDepth) {
-      alpha = std::max(score - delta, -StrongInfinity);
-      beta = std::min(score + delta, StrongInfinity);
-    }
-    for (;;) {
-      const int value = searchNode(t, root, depth, alpha, beta, 0, false);
+    for (t.pvIndex = 0; t.pvIndex < t.lineCount; ++t.pvIndex) {
+      const int score = searchLine(t, root, depth, lastScores[t.pvIndex]);
       if (t.strong.stop.load(std::memory_order_relaxed)) break;
-      if (value <= alpha) {
-        beta = (alpha + beta) / 2;
-        alpha = std::max(value - delta, -StrongInfinity);
-      } else if (value >= beta) {
-        beta = std::min(value + delta, StrongInfinity);
-      } else {
-        score = value;
-        break;
-      }
-      delta += delta;
+      StrongLine& line = w.lines[t.pvIndex];
+      line.score = lastScores[t.pvIndex] = score;
+      line.length = w.pvLength[0];
+      std::copy(w.pv[0], w.pv[0] + line.length, line.pv);
     }
+    t.pvIndex = 0;
     if (t.strong.stop.load(std::memory_order_relaxed)) break;
     w.completedDepth = depth;
     if (!t.s) continue;
 
-    // The first thread: the report, then the soft limit and a found mate.
-    reportStrongIteration(t, depth, score);
+    // The first thread: its lines in order, the report, then the soft limit
+    // and a found mate.
+    std::stable_sort(w.lines, w.lines + t.lineCount,
+                     [](const StrongLine& a, const StrongLine& b) { return a.score > b.score; });
+    for (int k = 0; k < t.lineCount; ++k) lastScores[k] = w.lines[k].score;
+    t.rootBest = w.lines[0].pv[0];
+    t.rootScore = w.lines[0].score;
+    reportStrongIteration(t, depth);
     const SearchState& s = *t.s;
+    const int best = t.rootScore;
     const long soft = softLimit(s.limits);
     if (soft >= 0 && searchCentiseconds(s) >= soft) break;
-    if (!s.limits.infinite && absolute(score) >= StrongMateBound &&
-        depth >= 2 * (StrongMate - absolute(score)) + MateStopMargin)
+    if (!s.limits.infinite && absolute(best) >= StrongMateBound &&
+        depth >= 2 * (StrongMate - absolute(best)) + MateStopMargin)
       break;
+    const int mateIn = movesToMate(reportedValue(best));
+    if (s.limits.mateMoves > 0 && mateIn > 0 && mateIn <= s.limits.mateMoves) break;
   }
 }
 
@@ -555,23 +599,31 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   strong.searched = true;
   advanceTableAge(strong.table);
 
-  // Step 2. The legal root moves; none or one need no search.
+  // Step 2. The legal root moves, only those the front end named if it named
+  // a legal one; none or one need no search.
   MoveList rootList;
   const GeneratedMoves generated = generateMoves(pos, rootList);
   if (generated.kingCaptureFound) return BlankEntry;
   const bool underPromotions = s.limits.underPromotions;
   const MoveEntry* const rootEnd =
       underPromotions ? addUnderPromotions(rootList, generated.end, rootList + MaxMoves) : generated.end;
-  int legal = 0;
-  MoveEntry only = BlankEntry;
+  int legal = 0, named = 0;
+  MoveEntry only = BlankEntry, onlyNamed = BlankEntry;
   for (const MoveEntry* e = rootList; e != rootEnd; ++e) {
     Position child = pos;
     playMove(child, e->move);
     if (inCheck(child, pos.sideToMove)) continue;
     if (legal++ == 0) only = *e;
+    if (s.limits.searchMoveCount > 0 && isSearchedRootMove(s.limits, e->move) && named++ == 0) onlyNamed = *e;
+  }
+  const bool restricted = named > 0;
+  if (restricted) {
+    legal = named;
+    only = onlyNamed;
   }
   if (legal == 0) return BlankEntry;
   if (legal == 1) return only;
+  const int lineCount = std::clamp(s.limits.multiPv, 1, std::min(legal, MaxMultiPv));
 
   // Step 3. The keys of the game since the last capture or pawn move, then the root's.
   const int back = std::min({game.gamePly, static_cast<int>(pos.fiftyCounter), HistorySize - 1});
@@ -592,12 +644,13 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   const int maxDepth = std::min(s.limits.maxDepth, MaxPly - 8);
 
   // Step 5. The helpers, then the first thread in this one.
-  Thread main{strong, *strong.workers[0], &s, 0, s.counters.node, 0, only.move, legal, underPromotions};
+  Thread main{strong, *strong.workers[0], &s,       0,          s.counters.node, 0, only.move,
+              legal,  underPromotions,    s.limits, restricted, lineCount,       0};
   std::thread helpers[MaxThreads];
   std::unique_ptr<Thread> helperThreads[MaxThreads];
   for (int k = 1; k < strong.threads; ++k) {
-    helperThreads[k] =
-        std::make_unique<Thread>(Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal, underPromotions});
+    helperThreads[k] = std::make_unique<Thread>(
+        Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal, underPromotions, s.limits, restricted, 1, 0});
     helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, k);
   }
   iterate(main, pos, maxDepth, 0);

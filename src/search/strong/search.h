@@ -34,6 +34,13 @@ constexpr int MaxThreads = 64;
 // A score of this search on the scale the reports use (search/state.h).
 int reportedValue(int score);
 
+// A principal variation from the root, with its score.
+struct StrongLine {
+  int score;
+  int length;
+  Move pv[MaxPly];
+};
+
 // One search thread's own records.
 struct StrongWorker {
   Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
@@ -51,6 +58,7 @@ struct StrongWorker {
   int completedDepth;
   int selDepth;
   bool isMain;
+  StrongLine lines[MaxMultiPv];  // the first thread's principal variations of the last depth, best first
 };
 
 // The style's whole record: the table, the threads' records and the settings.
