@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -43,6 +44,11 @@ void setSearchThreads(Engine& engine, int threads) {
   if (engine.strong.workers[0]) setStrongThreads(engine.strong, engine.threads);
 }
 
+void setStrengthLimit(Engine& engine, bool limit, int elo) {
+  engine.limitStrength = limit;
+  engine.levelElo = std::clamp(elo, MinLevelElo, MaxLevelElo);
+}
+
 void clearHash(Engine& engine) {
   if (engine.strong.workers[0]) clearStrongSearch(engine.strong);
 }
@@ -64,7 +70,80 @@ int unsearchedMoveValue(const Engine& engine, const Position& pos, Move move) {
 
 void afterEngineMove(Engine& engine) { ageHistory(engine.classic.history); }
 
+namespace {
+
+// A level's search: nodes and lines by its Elo, each step of 100 Elo about
+// 1.9 times the nodes; the move chosen among the lines within a margin of
+// the best, the better the likelier. Mates are never passed by, nor lines
+// that walk into one chosen.
+constexpr int LevelLines = 4;
+constexpr double LevelNodesAtMin = 60;    // nodes at MinLevelElo
+constexpr double LevelNodesGrowth = 1.9;  // per 100 Elo
+constexpr int LevelMarginAtMin = 120;     // centipawns a choice may cost at MinLevelElo
+constexpr int LevelMarginAtMax = 8;       // and at MaxLevelElo
+
+std::uint64_t levelNodes(int elo) {
+  return static_cast<std::uint64_t>(LevelNodesAtMin * std::pow(LevelNodesGrowth, (elo - MinLevelElo) / 100.0));
+}
+
+int levelMargin(int elo) {
+  return LevelMarginAtMin - (LevelMarginAtMin - LevelMarginAtMax) * (elo - MinLevelElo) / (MaxLevelElo - MinLevelElo);
+}
+
+// A uniform number in [0, 1) (xorshift64*).
+double levelUniform(std::uint64_t& state) {
+  state ^= state >> 12;
+  state ^= state << 25;
+  state ^= state >> 27;
+  return static_cast<double>((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+}
+
+// The index of the line a level plays, among the search's lines, best first.
+int chooseLevelLine(const StrongLine* lines, int count, int elo, std::uint64_t& random) {
+  const int best = lines[0].score;
+  if (count < 2 || best >= StrongMateBound) return 0;
+  const double margin = levelMargin(elo), temperature = std::max(1.0, margin / 2);
+  double weights[MaxMultiPv], total = 0;
+  for (int k = 0; k < count; ++k) {
+    const bool acceptable = k == 0 || (lines[k].score >= best - margin && lines[k].score > -StrongMateBound);
+    weights[k] = acceptable ? std::exp((lines[k].score - best) / temperature) : 0;
+    total += weights[k];
+  }
+  double pick = levelUniform(random) * total;
+  for (int k = 0; k < count; ++k)
+    if ((pick -= weights[k]) < 0) return k;
+  return 0;
+}
+
+// The strong search at the engine's level.
+MoveEntry searchAtLevel(Engine& engine, Position& pos, const GameRecord& record) {
+  SearchLimits& limits = engine.search.limits;
+  const std::uint64_t askedNodes = limits.maxNodes;
+  const int askedLines = limits.levelLines;
+  limits.maxNodes = levelNodes(engine.levelElo);
+  limits.levelLines = LevelLines;
+  MoveEntry chosen = searchStrong(engine.strong, engine.search, pos, record);
+  limits.maxNodes = askedNodes;
+  limits.levelLines = askedLines;
+  const StrongWorker& main = *engine.strong.workers[0];
+  const int count = engine.strong.lineCount;
+  if (count > 0 && chosen.move != NoMove) {
+    const StrongLine& line = main.lines[chooseLevelLine(main.lines, count, engine.levelElo, engine.levelRandom)];
+    chosen.move = line.pv[0];
+    setScore(chosen, line.score);
+  }
+  return chosen;
+}
+
+}  // namespace
+
 MoveEntry searchEngineMove(Engine& engine, Position& pos, const GameRecord& record) {
+  if (engine.limitStrength) {
+    setSearchStyle(engine, SearchStyle::Strong);
+    const MoveEntry chosen = searchAtLevel(engine, pos, record);
+    engine.lastScore = entryScore(chosen);
+    return chosen;
+  }
   if (engine.style != SearchStyle::Strong) {
     const MoveEntry chosen = searchRoot(engine.search, engine.classic, pos, record);
     // The best move of the last iteration searched, which may differ from
@@ -128,6 +207,9 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   seedBookRandom(engine.book, setup.seedFromTime ? static_cast<unsigned>(std::time(nullptr)) : setup.bookSeed);
   resetSearchState(engine.search);
   resetClassicSearch(engine.classic);
+  setStrengthLimit(engine, false, MaxLevelElo);
+  engine.levelRandom =
+      (setup.seedFromTime ? static_cast<std::uint64_t>(std::time(nullptr)) : setup.bookSeed) | 0x9E3779B97F4A7C15ull;
   setHashMegabytes(engine, setup.hashMegabytes);
   setSearchThreads(engine, setup.threads);
   setSearchStyle(engine, setup.style);

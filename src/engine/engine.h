@@ -15,6 +15,11 @@
 #include "search/state.h"
 #include "search/strong/search.h"
 
+// Play below full strength, for people: a level in Elo on the scale of
+// Stockfish's own limited levels (UCI_LimitStrength, UCI_Elo), which the
+// engine's were measured against in games.
+constexpr int MinLevelElo = 1350, MaxLevelElo = 2500;
+
 struct Engine {
   Console console;        // the protocol channel
   Log log;                // the game log
@@ -32,6 +37,9 @@ struct Engine {
   int hashCap;            // from the setup
   int threadCap;          // from the setup
   int lastScore;          // of the last search, for the side that was to move in it: what a draw offer is weighed by
+  bool limitStrength;     // play at levelElo, not at full strength
+  int levelElo;           // MinLevelElo to MaxLevelElo
+  std::uint64_t levelRandom;  // the state of the generator that chooses among a level's lines
 };
 
 // What a run is given; the defaults are the program's own.
@@ -102,6 +110,9 @@ void forgetSearches(Engine& engine);
 
 // The strong style's table and histories emptied (a GUI's "Clear Hash").
 void clearHash(Engine& engine);
+
+// Playing strength: full, or the level of `elo` (held within the range).
+void setStrengthLimit(Engine& engine, bool limit, int elo);
 
 // Style settings, what the protocol options call; each may be called between
 // searches at any time. The strong style's table and threads are set up

@@ -244,6 +244,10 @@ void identify(Uci& u) {
   sendLine(u.engine, "option name MultiPV type spin default 1 min 1 max %d\n", MaxMultiPv);
   sendLine(u.engine, "option name Clear Hash type button\n");
   sendLine(u.engine, "option name UCI_AnalyseMode type check default false\n");
+  sendLine(u.engine, "option name UCI_LimitStrength type check default %s\n",
+           u.engine.limitStrength ? "true" : "false");
+  sendLine(u.engine, "option name UCI_Elo type spin default %d min %d max %d\n", u.engine.levelElo, MinLevelElo,
+           MaxLevelElo);
   sendLine(u.engine, "uciok\n");
 }
 
@@ -463,6 +467,20 @@ void setUciOption(Uci& u, const char* rest) {
     u.multiPv = static_cast<int>(n);
   } else if (lower == "clear hash") {
     clearHash(u.engine);
+  } else if (lower == "uci_limitstrength") {
+    if (v != "true" && v != "false") {
+      sendLine(u.engine, "info string UCI_LimitStrength takes true or false\n");
+      return;
+    }
+    setStrengthLimit(u.engine, truthy, u.engine.levelElo);
+  } else if (lower == "uci_elo") {
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || n < MinLevelElo || n > MaxLevelElo) {
+      sendLine(u.engine, "info string UCI_Elo takes a number from %d to %d\n", MinLevelElo, MaxLevelElo);
+      return;
+    }
+    setStrengthLimit(u.engine, u.engine.limitStrength, static_cast<int>(n));
   } else if (lower == "uci_analysemode") {
     // Analysis and play are searched alike.
     if (v != "true" && v != "false") sendLine(u.engine, "info string UCI_AnalyseMode takes true or false\n");

@@ -468,6 +468,15 @@ void setXboardOption(Xboard& x, const char* rest) {
       sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
     else
       x.multiPv = static_cast<int>(n);
+  } else if (name == "UCI_LimitStrength") {
+    setStrengthLimit(x.engine, std::strtol(value, nullptr, 10) != 0, x.engine.levelElo);
+  } else if (name == "UCI_Elo") {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || n < MinLevelElo || n > MaxLevelElo)
+      sendLine(x.engine, "Error (unsupported value): option %s\n", rest);
+    else
+      setStrengthLimit(x.engine, x.engine.limitStrength, static_cast<int>(n));
   } else if (name == "Style") {
     SearchStyle style;
     if (parseStyle(value, style))
@@ -489,6 +498,8 @@ void sendFeatures(Xboard& x) {
   const bool strong = x.engine.style == SearchStyle::Strong;
   sendLine(x.engine, "feature option=\"Style -combo %sclassic /// %sstrong\"\n", strong ? "" : "*", strong ? "*" : "");
   sendLine(x.engine, "feature option=\"MultiPV -spin %d 1 %d\"\n", x.multiPv, MaxMultiPv);
+  sendLine(x.engine, "feature option=\"UCI_LimitStrength -check %d\"\n", x.engine.limitStrength ? 1 : 0);
+  sendLine(x.engine, "feature option=\"UCI_Elo -spin %d %d %d\"\n", x.engine.levelElo, MinLevelElo, MaxLevelElo);
   sendLine(x.engine, "feature option=\"OwnBook -check %d\"\n", x.game.ownBook ? 1 : 0);
   sendLine(x.engine, "feature option=\"BookFile -file book.txt\"\n");
   sendLine(x.engine, "feature done=1\n");

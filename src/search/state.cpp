@@ -5,7 +5,7 @@ void resetSearchState(SearchState& s) {
   s.counters.node = 0;
   s.counters.nodeCountdown = ClockInterval;
   s.stopSearch = false;
-  s.limits = {MonotonicClock, 0, 0, ClockMargin, MaxDepth, false, 0, 0, false, 1, 0, 0, {}};
+  s.limits = {MonotonicClock, 0, 0, ClockMargin, MaxDepth, false, 0, 0, false, 1, 0, 0, 0, 0, {}};
   s.progress = {0, 0, 0, 0};
 }
 

@@ -47,6 +47,11 @@ struct SearchLimits {
   bool underPromotions;
   int multiPv;    // principal variations to find and report, best first (the classic style finds 1)
   int mateMoves;  // stop once a mate in at most this many moves is proven; 0 for no such goal
+  // Below full strength (the strong style): the search stops after maxNodes
+  // nodes (0: no such limit) on one thread, and finds levelLines lines to
+  // choose from (0: none beyond multiPv), of which it reports multiPv.
+  std::uint64_t maxNodes;
+  int levelLines;
   // The root moves to search (UCI's searchmoves, xboard's exclude and
   // include), as generated; none listed, or none of them legal: every move.
   int searchMoveCount;

@@ -93,9 +93,10 @@ struct Thread {
   int rootMoves;         // legal moves at the root, for the progress report
   bool underPromotions;  // searched besides the queen's
   const SearchLimits& limits;
-  bool restricted;  // the root searches only the moves the limits name
-  int lineCount;    // principal variations to find (the first thread; the others find 1)
-  int pvIndex;      // the one being searched: the root skips the first moves of the better ones
+  bool restricted;          // the root searches only the moves the limits name
+  int lineCount;            // principal variations to find (the first thread; the others find 1)
+  int pvIndex;              // the one being searched: the root skips the first moves of the better ones
+  std::uint64_t nodeLimit;  // the first thread stops the search here; 0 for no limit
 };
 
 bool sameMoveAndPromotion(Move a, Move b) { return sameMove(a, b) && movePromotion(a) == movePromotion(b); }
@@ -104,7 +105,7 @@ bool sameMoveAndPromotion(Move a, Move b) { return sameMove(a, b) && movePromoti
 bool searchesAtRoot(const Thread& t, Move m) {
   if (t.restricted && !isSearchedRootMove(t.limits, m)) return false;
   for (int k = 0; k < t.pvIndex; ++k)
-    if (sameMoveAndPromotion(t.w.lines[k].pv[0], m)) return false;
+    if (sameMoveAndPromotion(t.w.found[k].pv[0], m)) return false;
   return true;
 }
 
@@ -117,6 +118,10 @@ long searchCentiseconds(const SearchState& s) { return (readClock(s.limits.clock
 inline bool countNode(Thread& t) {
   ++t.nodes;
   t.w.nodes.store(t.nodes, std::memory_order_relaxed);
+  // A node limit holds once the first depth is complete: even the weakest
+  // level sees every move's immediate outcome.
+  if (t.nodeLimit && t.nodes >= t.nodeLimit && t.w.completedDepth > 0)
+    t.strong.stop.store(true, std::memory_order_relaxed);
   if (t.s && t.nodes % NodesPerPoll == 0) {
     SearchState& s = *t.s;
     // The node count of all threads, for a front end's node limit.
@@ -380,7 +385,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     playMove(child, m);
     if (inCheck(child, side)) continue;
     ++legal;
-    if (root && t.s) t.s->progress = {depth, legal - 1, t.rootMoves, m};
+    if (root && t.s && t.pvIndex == 0) t.s->progress = {depth, legal - 1, t.rootMoves, m};
     w.path[index + 1] = keyAfterMove(key, pos, child, m);
     prefetchTable(t.strong.table, w.path[index + 1]);
     w.playedMove[ply] = m;
@@ -465,7 +470,8 @@ void reportStrongIteration(Thread& t, int depth) {
   std::uint64_t nodes = 0;
   for (int k = 0; k < t.strong.threads; ++k) nodes += t.strong.workers[k]->nodes.load(std::memory_order_relaxed);
   const int fill = tableFullness(t.strong.table);
-  for (int k = 0; k < t.lineCount; ++k) {
+  const int reported = std::min(t.lineCount, std::max(t.limits.multiPv, 1));
+  for (int k = 0; k < reported; ++k) {
     const StrongLine& line = t.w.lines[k];
     const int length = line.length < PvColumns ? line.length : PvColumns;
     s.report.iteration(s.report.context, {k + 1, depth, t.w.selDepth, reportedValue(line.score), t.baseNodes + nodes,
@@ -511,18 +517,23 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
     for (t.pvIndex = 0; t.pvIndex < t.lineCount; ++t.pvIndex) {
       const int score = searchLine(t, root, depth, lastScores[t.pvIndex]);
       if (t.strong.stop.load(std::memory_order_relaxed)) break;
-      StrongLine& line = w.lines[t.pvIndex];
-      line.score = lastScores[t.pvIndex] = score;
+      StrongLine& line = w.found[t.pvIndex];
+      line.score = score;
       line.length = w.pvLength[0];
       std::copy(w.pv[0], w.pv[0] + line.length, line.pv);
     }
     t.pvIndex = 0;
     if (t.strong.stop.load(std::memory_order_relaxed)) break;
     w.completedDepth = depth;
-    if (!t.s) continue;
+    if (!t.s) {
+      lastScores[0] = w.found[0].score;
+      continue;
+    }
 
-    // The first thread: its lines in order, the report, then the soft limit
-    // and a found mate.
+    // The first thread: the depth's lines in order, the report, then the
+    // soft limit and a found mate.
+    std::copy(w.found, w.found + t.lineCount, w.lines);
+    t.strong.lineCount = t.lineCount;
     std::stable_sort(w.lines, w.lines + t.lineCount,
                      [](const StrongLine& a, const StrongLine& b) { return a.score > b.score; });
     for (int k = 0; k < t.lineCount; ++k) lastScores[k] = w.lines[k].score;
@@ -623,7 +634,8 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   }
   if (legal == 0) return BlankEntry;
   if (legal == 1) return only;
-  const int lineCount = std::clamp(s.limits.multiPv, 1, std::min(legal, MaxMultiPv));
+  const int lineCount = std::clamp(std::max(s.limits.multiPv, s.limits.levelLines), 1, std::min(legal, MaxMultiPv));
+  strong.lineCount = 0;
 
   // Step 3. The keys of the game since the last capture or pawn move, then the root's.
   const int back = std::min({game.gamePly, static_cast<int>(pos.fiftyCounter), HistorySize - 1});
@@ -645,18 +657,21 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
 
   // Step 5. The helpers, then the first thread in this one.
   Thread main{strong, *strong.workers[0], &s,       0,          s.counters.node, 0, only.move,
-              legal,  underPromotions,    s.limits, restricted, lineCount,       0};
+              legal,  underPromotions,    s.limits, restricted, lineCount,       0, s.limits.maxNodes};
+  // A search held to a node count is one thread's, for a strength that
+  // does not depend on the machine.
+  const int threads = s.limits.maxNodes ? 1 : strong.threads;
   std::thread helpers[MaxThreads];
   std::unique_ptr<Thread> helperThreads[MaxThreads];
-  for (int k = 1; k < strong.threads; ++k) {
+  for (int k = 1; k < threads; ++k) {
     helperThreads[k] = std::make_unique<Thread>(
-        Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal, underPromotions, s.limits, restricted, 1, 0});
+        Thread{strong, *strong.workers[k], nullptr, 0, 0, 0, 0, legal, underPromotions, s.limits, restricted, 1, 0, 0});
     helpers[k] = std::thread(iterate, std::ref(*helperThreads[k]), std::cref(pos), maxDepth, k);
   }
   iterate(main, pos, maxDepth, 0);
   const bool interrupted = strong.stop.load();
   strong.stop.store(true);
-  for (int k = 1; k < strong.threads; ++k) helpers[k].join();
+  for (int k = 1; k < threads; ++k) helpers[k].join();
 
   // Step 6. The nodes of all threads, and the move as generated.
   std::uint64_t nodes = 0;

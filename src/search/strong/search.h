@@ -59,6 +59,7 @@ struct StrongWorker {
   int selDepth;
   bool isMain;
   StrongLine lines[MaxMultiPv];  // the first thread's principal variations of the last depth, best first
+  StrongLine found[MaxMultiPv];  // those of the depth under way, in the order found
 };
 
 // The style's whole record: the table, the threads' records and the settings.
@@ -69,6 +70,7 @@ struct StrongSearch {
   std::atomic<bool> stop;
   bool searched;  // a search ran since the table and histories were last cleared
   int megabytes;  // the table's size as last set
+  int lineCount;  // lines the last search found: workers[0]->lines, best first
 };
 
 // Setting up: once with the table size and thread count, and again whenever

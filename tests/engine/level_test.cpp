@@ -1,0 +1,59 @@
+// Play below full strength: the level's search still takes what is plainly
+// won, mates when it can, and varies its play where moves are close.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/engine.h"
+#include "support/engine_fixture.h"
+#include "support/fixtures.h"
+
+namespace {
+
+std::string levelMove(TestEngine& engine, const char* fen, int elo) {
+  setStrengthLimit(*engine, true, elo);
+  engine->search.limits.turnStart = 0;
+  engine->search.limits.infinite = true;  // the level's node count ends the search
+  Position pos = positionFromFen(fen);
+  engine->game.position = pos;
+  resetGameRecord(engine->game.record, pos);
+  return moveText(searchEngineMove(*engine, pos, engine->game.record).move);
+}
+
+TEST(Levels, LevelsMateAndTakeAFreeQueen) {
+  const struct {
+    const char* fen;
+    const char* move;
+    int fromElo;  // the levels that see it (the lowest search two plies, whose pruning can hide a free piece)
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8", MinLevelElo},      // mate in one
+      {"6k1/5ppp/8/8/3q4/7P/2N2PP1/6K1 w - - 0 1", "c2d4", 2000},  // the queen, for nothing
+      {"6k1/5ppp/8/8/8/8/2q2PPP/1R3RK1 w - - 0 1", "b1b8", 2000},         // a mate in two
+  };
+  for (const int elo : {MinLevelElo, 1500, 2000, MaxLevelElo}) {
+    TestEngine engine;
+    for (const auto& c : cases)
+      for (int trial = 0; trial < 5 && elo >= c.fromElo; ++trial)
+        EXPECT_EQ(levelMove(engine, c.fen, elo), c.move) << c.fen << " at " << elo;
+  }
+}
+
+TEST(Levels, TheLowestLevelVariesItsOpeningMoves) {
+  TestEngine engine;
+  std::set<std::string> moves;
+  for (int trial = 0; trial < 30; ++trial)
+    moves.insert(levelMove(engine, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", MinLevelElo));
+  EXPECT_GE(moves.size(), 2u);
+}
+
+TEST(Levels, TheEloIsHeldWithinTheRange) {
+  TestEngine engine;
+  setStrengthLimit(*engine, true, 100);
+  EXPECT_EQ(engine->levelElo, MinLevelElo);
+  setStrengthLimit(*engine, true, 4000);
+  EXPECT_EQ(engine->levelElo, MaxLevelElo);
+}
+
+}  // namespace
