@@ -137,6 +137,11 @@ TEST(PositionTest, Chess960StartPositionsByNumber) {
   }
   numbered.variant = Variant::Standard;
   EXPECT_TRUE(sameRecord(standard, numbered));
+
+  // The same record as the FEN gives.
+  setChess960StartPosition(numbered, 0);
+  EXPECT_TRUE(sameRecord(
+      numbered, positionFromFen("bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", Variant::Chess960)));
 }
 
 }  // namespace
