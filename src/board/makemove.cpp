@@ -56,6 +56,19 @@ constexpr std::array<std::uint8_t, 64> buildKeptRights() {
 }
 constexpr std::array<std::uint8_t, 64> keptRights = buildKeptRights();
 
+// The same in Chess960, where the rights name their rooks' squares: a move
+// from a king's square is that king's, one from or to a right's rook square
+// moves or takes that rook. (A right not held may name any square; clearing
+// it again does no harm.)
+inline std::uint8_t keptChess960Rights(const Position& pos, int from, int to) {
+  unsigned lost = 0;
+  for (int right = 0; right < CastlingRightCount; ++right)
+    if (pos.castlingRook[right] == from || pos.castlingRook[right] == to) lost |= 1u << right;
+  if (from == pos.whiteKingSquare) lost |= WhiteShort | WhiteLong;
+  if (from == pos.blackKingSquare) lost |= BlackShort | BlackLong;
+  return static_cast<std::uint8_t>(~lost);
+}
+
 inline void shiftPiece(Bitboard& set, Bitboard fromBit, Bitboard toBit) { set = (set & ~fromBit) | toBit; }
 
 // The square value of a piece code (or its field) on a square as squareScore
@@ -76,12 +89,39 @@ inline void promote(Position& pos, int to, int kind) {
   pos.squareScore += squareValue(code, to) - squareValue(pawn, to);
 }
 
-// The whole move of `Side` on the position, counters aside. Table lookups
+// A Chess960 castling of `Side`, once the general steps have made it as the
+// king's move onto its rook's square `rookFrom`: the king is there in its
+// set, on the board and in the sums, the rook still in its set. Both go on
+// to their castled squares, which may be the squares they stand on or each
+// other's.
+template <int Side>
+inline void finishChess960Castling(Position& pos, int rookFrom, bool kingSide) {
+  constexpr bool white = Side == White;
+  constexpr int king = white ? WKING : BKING, rook = white ? WROOK : BROOK;
+  const int kingTo = castledKingSquare(Side, kingSide), rookTo = castledRookSquare(Side, kingSide);
+  Bitboard& kings = white ? pos.WhiteKing : pos.BlackKing;
+  Bitboard& rookQueens = white ? pos.WhiteRookQueens : pos.BlackRookQueens;
+  kings = squareMask[kingTo];
+  shiftPiece(rookQueens, squareMask[rookFrom], squareMask[rookTo]);
+  (white ? pos.WhitePieces : pos.BlackPieces) = kings | rookQueens |
+                                                (white ? pos.WhiteBishopQueens | pos.WhiteKnights | pos.WhitePawns
+                                                       : pos.BlackBishopQueens | pos.BlackKnights | pos.BlackPawns);
+  (white ? pos.whiteKingSquare : pos.blackKingSquare) = static_cast<std::uint8_t>(kingTo);
+  pos.squareScore += squareValue(king, kingTo) - squareValue(king, rookFrom);
+  pos.squareScore += squareValue(rook, rookTo) - squareValue(rook, rookFrom);
+  pos.board[rookFrom] = 0;
+  pos.board[kingTo] = king;
+  pos.board[rookTo] = rook;
+}
+
+// The whole move of `Side` on the position by the `Rules`, counters aside
+// (the rules differ in the castling rights a move takes away and in where a
+// castling rook comes from). Table lookups
 // instead of a branch per piece kind: the moving piece's kind is new at every
 // node, and a mispredicted jump costs more than the lookups. The colour sets
 // change with the piece sets, square by square, so they stay the unions of
 // the piece sets.
-template <int Side>
+template <int Side, Variant Rules>
 [[gnu::always_inline]] inline void applyFor(Position& pos, Move move) {
   constexpr bool white = Side == White;
   constexpr int rook = white ? WROOK : BROOK;
@@ -103,7 +143,10 @@ template <int Side>
   const bool doubleStep = piece == pawn && (white ? to - from : from - to) == 16;
   pos.epSquare = doubleStep ? static_cast<std::uint8_t>((from + to) / 2) : 0;
   pos.fiftyCounter = captured != 0 || piece == pawn ? 0 : pos.fiftyCounter + 1;
-  pos.castleRights &= keptRights[from] & keptRights[to];
+  if constexpr (Rules == Variant::Chess960)
+    pos.castleRights &= keptChess960Rights(pos, from, to);
+  else
+    pos.castleRights &= keptRights[from] & keptRights[to];
   pos.sideToMove ^= 1;
 
   // Step 3. The moving piece, in its sets and its side's aggregate. The piece
@@ -149,7 +192,12 @@ template <int Side>
   if (move & (PromotionMask | CastleShort | CastleLong | EnPassant)) [[unlikely]] {
     const int kind = movePromotion(move);
     if (piece == pawn && kind >= PromotionQueen && kind <= PromotionKnight) promote<Side>(pos, to, kind);
-    if (move & (CastleShort | CastleLong)) {
+    if (Rules == Variant::Chess960 && (move & (CastleShort | CastleLong))) {
+      finishChess960Castling<Side>(pos, to, (move & CastleShort) != 0);
+      pos.castleRights &= static_cast<std::uint8_t>(white ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong));
+      const int bonus = (move & CastleShort) ? ShortCastlingBonus : LongCastlingBonus;
+      pos.castlingBonus += white ? bonus : -bonus;
+    } else if (move & (CastleShort | CastleLong)) {
       const int corner = (move & CastleShort) ? (white ? H1 : H8) : (white ? A1 : A8);
       const int rookTo = (move & CastleShort) ? corner - 2 : corner + 3;
       const Bitboard cornerBit = squareMask[corner], rookBit = squareMask[rookTo];
@@ -176,12 +224,24 @@ template <int Side>
   }
 }
 
+// The move of `Side` by the position's rules: a copy of the whole move for
+// each, so that standard chess pays one well-predicted test for Chess960.
+// Both copies stay inline: a call out of line, even on a path never taken,
+// would take registers from the loops of the tree walks that make moves.
+template <int Side>
+[[gnu::always_inline]] inline void applyByRules(Position& pos, Move move) {
+  if (pos.variant == Variant::Chess960) [[unlikely]]
+    applyFor<Side, Variant::Chess960>(pos, move);
+  else
+    applyFor<Side, Variant::Standard>(pos, move);
+}
+
 // The mover's colour is the word's side bit.
 inline void apply(Position& pos, Move move) {
   if (moveSide(move) == White)
-    applyFor<White>(pos, move);
+    applyByRules<White>(pos, move);
   else
-    applyFor<Black>(pos, move);
+    applyByRules<Black>(pos, move);
 }
 
 // Debug builds check that a sound position stays sound.
@@ -203,7 +263,7 @@ void playMove(Position& pos, Move move) { applyChecked<apply>(pos, move); }
 
 template <int Side>
 void playMoveOf(Position& pos, Move move) {
-  applyChecked<applyFor<Side>>(pos, move);
+  applyChecked<applyByRules<Side>>(pos, move);
 }
 template void playMoveOf<White>(Position& pos, Move move);
 template void playMoveOf<Black>(Position& pos, Move move);

@@ -9,11 +9,21 @@
 //   bits 9-14   to
 //   bits 15-18  piece        signed 4-bit code of the moving piece (a promoting pawn: the pawn)
 //   bits 19-22  captured     signed 4-bit code of the captured piece, 0 for none
-//   bit  23     castleLong
-//   bit  24     castleShort
+//   bit  23     castleLong   castling with the rook on the a-file side of the king
+//   bit  24     castleShort  castling with the rook on the h-file side
 //   bit  25     enPassant
 //   bits 26-28  promotion    0 none, 2 queen, 3 rook, 4 bishop, 5 knight
-//   bits 29-31  reserved     0
+//   bit  29     kingTakesRook  Chess960 castling (with castleShort or castleLong)
+//   bits 30-31  reserved     0
+//
+// Castling. In standard chess from and to are the king's squares (e1g1),
+// the rook's are implied. A Chess960 castling is written as the king taking
+// its own rook: from is the king's square, to the rook's, captured 0, and
+// kingTakesRook set; the king then lands on the g- or c-file and the rook on
+// the f- or d-file of its first rank. Both squares of the word differ even
+// where the king or the rook does not move, so no castling is a1a1-like
+// (the word 0 stays NoMove), and no other move of the king goes to a square
+// of its own piece, so the squares alone still tell the move apart.
 //
 // MoveEntry, 8 bytes: the Move, then a score word whose bits 0-19 hold a
 // signed 20-bit score (bits 20-31 stay 0).
@@ -39,6 +49,7 @@ constexpr Move CastleLong = 1u << 23;
 constexpr Move CastleShort = 1u << 24;
 constexpr Move EnPassant = 1u << 25;
 constexpr Move PromotionMask = 0x7u << PromotionShift;
+constexpr Move KingTakesRook = 1u << 29;
 
 // Promotion kinds: the magnitude of the piece code a pawn becomes.
 constexpr int PromotionNone = 0, PromotionQueen = 2, PromotionRook = 3, PromotionBishop = 4, PromotionKnight = 5;

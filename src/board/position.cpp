@@ -35,6 +35,8 @@ void setStartPosition(Position& pos) {
   pos.sideToMove = White;
   pos.epSquare = 0;
   pos.castleRights = WhiteShort | WhiteLong | BlackShort | BlackLong;
+  pos.variant = Variant::Standard;
+  std::memset(pos.castlingRook, 0, sizeof pos.castlingRook);
   pos.castlingBonus = 0;
   sumPieceValues(pos);
 }
@@ -50,9 +52,69 @@ void clearPosition(Position& pos) {
   pos.sideToMove = 0;
   pos.epSquare = 0;
   pos.castleRights = 0;
+  std::memset(pos.castlingRook, 0, sizeof pos.castlingRook);
   pos.castlingBonus = 0;
   pos.whiteMaterial = pos.blackMaterial = 0;
   pos.squareScore = 0;
+}
+
+void chess960BackRank(int number, std::int8_t backRank[8]) {
+  // The bishops on squares of both colours, the queen on one of the six
+  // files left, the knights on two of the five left (the ten pairs in
+  // order), and rook, king, rook on the last three, left to right.
+  static constexpr int KnightPairs[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2},
+                                             {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+  for (int file = 0; file < 8; ++file) backRank[file] = 0;
+  backRank[2 * (number % 4) + 1] = WBISHOP;
+  number /= 4;
+  backRank[2 * (number % 4)] = WBISHOP;
+  number /= 4;
+  // The n-th file still empty.
+  auto emptyFile = [&](int n) {
+    for (int file = 0; file < 8; ++file)
+      if (backRank[file] == 0 && n-- == 0) return file;
+    return 0;
+  };
+  backRank[emptyFile(number % 6)] = WQUEEN;
+  number /= 6;
+  const int first = emptyFile(KnightPairs[number % 10][0]), second = emptyFile(KnightPairs[number % 10][1]);
+  backRank[first] = backRank[second] = WKNIGHT;
+  backRank[emptyFile(0)] = WROOK;
+  backRank[emptyFile(0)] = WKING;
+  backRank[emptyFile(0)] = WROOK;
+}
+
+void setChess960StartPosition(Position& pos, int number) {
+  std::int8_t backRank[8];
+  chess960BackRank(number, backRank);
+  setStartPosition(pos);
+  pos.WhiteKing = pos.BlackKing = 0;
+  pos.WhiteKnights = pos.BlackKnights = 0;
+  pos.WhiteRookQueens = pos.BlackRookQueens = 0;
+  pos.WhiteBishopQueens = pos.BlackBishopQueens = 0;
+  int rooks = 0;
+  for (int file = 0; file < 8; ++file) {
+    const int code = backRank[file];
+    const Bitboard white = Bitboard{1} << (A1 + file), black = Bitboard{1} << (A8 + file);
+    pos.board[A1 + file] = static_cast<std::int8_t>(code);
+    pos.board[A8 + file] = static_cast<std::int8_t>(-code);
+    if (code == WKING) {
+      pos.WhiteKing = white, pos.BlackKing = black;
+      pos.whiteKingSquare = static_cast<std::uint8_t>(A1 + file);
+      pos.blackKingSquare = static_cast<std::uint8_t>(A8 + file);
+    }
+    if (code == WKNIGHT) pos.WhiteKnights |= white, pos.BlackKnights |= black;
+    if (code == WROOK || code == WQUEEN) pos.WhiteRookQueens |= white, pos.BlackRookQueens |= black;
+    if (code == WBISHOP || code == WQUEEN) pos.WhiteBishopQueens |= white, pos.BlackBishopQueens |= black;
+    if (code == WROOK) {
+      // The first rook met is the long right's (a-file side), the second the short's.
+      const bool kingSide = rooks++ == 1;
+      pos.castlingRook[castlingRight(White, kingSide)] = static_cast<std::uint8_t>(A1 + file);
+      pos.castlingRook[castlingRight(Black, kingSide)] = static_cast<std::uint8_t>(A8 + file);
+    }
+  }
+  pos.variant = Variant::Chess960;
+  sumPieceValues(pos);
 }
 
 namespace {

@@ -31,8 +31,24 @@ constexpr std::int8_t BKING = -1, BQUEEN = -2, BROOK = -3, BBISHOP = -4, BKNIGHT
 // Sides, in every argument and field.
 constexpr int White = 0, Black = 1;
 
-// castleRights bits.
+// castleRights bits. Short is castling with the rook on the h-file side of
+// the king, long with the one on the a-file side; bit i is right number i.
 constexpr std::uint8_t WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong = 8;
+constexpr int CastlingRightCount = 4;
+
+// The rules a game is played by. They differ only in castling: in standard
+// chess the rights stand for the king on e1/e8 and the rooks in the corners,
+// and castling is the king's move (e1g1); in Chess960 (Fischer random chess)
+// king and rooks start anywhere on the first rank, each right names its
+// rook's square, and castling is the king taking its own rook (e1h1).
+enum class Variant : std::uint8_t { Standard, Chess960 };
+
+// Castling: the right a side castles by (its castleRights bit is 1 << the
+// number), and where king and rook land on the side's first rank: the g-
+// and f-file short, the c- and d-file long.
+constexpr int castlingRight(int side, bool kingSide) { return 2 * side + (kingSide ? 0 : 1); }
+constexpr int castledKingSquare(int side, bool kingSide) { return (side == White ? A1 : A8) + (kingSide ? G1 : C1); }
+constexpr int castledRookSquare(int side, bool kingSide) { return (side == White ? A1 : A8) + (kingSide ? F1 : D1); }
 
 // The set of one square.
 constexpr Bitboard squareBit(int square) { return Bitboard{1} << square; }

@@ -48,7 +48,27 @@ const char* colourFault(const Position& pos, int side) {
   return nullptr;
 }
 
+// Chess960: each right's rook of its colour on its square, on the first rank
+// on the right's side of the side's one king, which stands on that rank.
+const char* chess960CastlingFault(const Position& pos) {
+  for (int right = 0; right < CastlingRightCount; ++right) {
+    if (!(pos.castleRights & (1 << right))) continue;
+    const int side = right / 2, rook = pos.castlingRook[right];
+    const bool kingSide = right % 2 == 0;
+    const Bitboard kings = side == White ? pos.WhiteKing : pos.BlackKing;
+    const int king = side == White ? pos.whiteKingSquare : pos.blackKingSquare;
+    const int firstRank = side == White ? 0 : 7;
+    if (rook > 63 || pos.board[rook] != (side == White ? WROOK : BROOK) || rankOf(rook) != firstRank)
+      return "a castling right without its rook";
+    if (popCount(kings) != 1 || rankOf(king) != firstRank) return "a castling right with the king away from home";
+    if (kingSide ? fileOf(rook) < fileOf(king) : fileOf(rook) > fileOf(king))
+      return "a castling right with its rook on the wrong side of the king";
+  }
+  return nullptr;
+}
+
 const char* castlingFault(const Position& pos) {
+  if (pos.variant == Variant::Chess960) return chess960CastlingFault(pos);
   struct Right {
     std::uint8_t bit;
     Bitboard king;
@@ -104,6 +124,7 @@ const char* positionFault(const Position& pos) {
     if (pos.board[square] != expected) return "the board array and the bitboards disagree";
   }
   if (pos.sideToMove > Black) return "the side to move is neither White nor Black";
+  if (pos.variant != Variant::Standard && pos.variant != Variant::Chess960) return "the variant is unknown";
   if (const char* fault = colourFault(pos, White)) return fault;
   if (const char* fault = colourFault(pos, Black)) return fault;
   if (const char* fault = castlingFault(pos)) return fault;

@@ -4,7 +4,8 @@
 // sets, every square's code matches the bitboards holding it, each side has
 // at most one king and its king-square field names it, no pawn stands on the
 // first or last rank, every castling right has its rook on the corner and the
-// side's king (if it has one) at home, an en-passant square lies behind a
+// side's king (if it has one) at home (in Chess960: its rook on its square,
+// on the king's first rank, on the right's side of the king), an en-passant square lies behind a
 // pawn that can just have stepped over it, and the material and square sums
 // are those of the pieces.
 //

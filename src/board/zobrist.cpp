@@ -233,10 +233,19 @@ Key keyAfterMove(Key key, const Position& before, const Position& after, Move mo
   const int piece = movePiece(move), captured = moveCaptured(move);
   const int sign = piece > 0 ? 1 : -1;
 
-  // The mover leaves its square and arrives, promoted or not.
+  // The mover leaves its square and arrives, promoted or not. A Chess960
+  // castling's king arrives on its castled square, and its rook goes from
+  // `to` to its own.
   key ^= pieceKey(piece, from);
   const int promotion = movePromotion(move);
-  key ^= pieceKey(promotion != PromotionNone ? sign * promotion : piece, to);
+  if (move & KingTakesRook) {
+    const int side = sign > 0 ? White : Black;
+    const bool kingSide = (move & CastleShort) != 0;
+    key ^= pieceKey(piece, castledKingSquare(side, kingSide));
+    key ^= pieceKey(sign * WROOK, to) ^ pieceKey(sign * WROOK, castledRookSquare(side, kingSide));
+  } else {
+    key ^= pieceKey(promotion != PromotionNone ? sign * promotion : piece, to);
+  }
 
   // The captured piece: on the target, or beside it en passant.
   if (captured != 0) {
@@ -244,11 +253,11 @@ Key keyAfterMove(Key key, const Position& before, const Position& after, Move mo
     key ^= pieceKey(captured, victimSquare);
   }
 
-  // The castling rook.
-  if (move & CastleShort) {
+  // The castling rook of standard chess, from its corner.
+  if ((move & (CastleShort | KingTakesRook)) == CastleShort) {
     const int base = sign > 0 ? A1 : A8;
     key ^= pieceKey(sign * WROOK, base + 7) ^ pieceKey(sign * WROOK, base + 5);
-  } else if (move & CastleLong) {
+  } else if ((move & (CastleLong | KingTakesRook)) == CastleLong) {
     const int base = sign > 0 ? A1 : A8;
     key ^= pieceKey(sign * WROOK, base) ^ pieceKey(sign * WROOK, base + 3);
   }

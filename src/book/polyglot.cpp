@@ -68,10 +68,11 @@ bool polyglotMoveText(const Position& pos, std::uint16_t move, char* text) {
   const int promotion = (move >> 12) & 7;
   int to = toRow * 8 + toFile;
   const int from = fromRow * 8 + fromFile;
-  // Castling is written as the king taking its own rook.
+  // Castling is written as the king taking its own rook, as Chess960 writes
+  // it too; standard chess has it as the king's move.
   const int piece = pos.board[from];
-  if ((piece == WKING && from == E1 && (to == H1 || to == A1)) ||
-      (piece == BKING && from == E8 && (to == H8 || to == A8)))
+  if (pos.variant == Variant::Standard && ((piece == WKING && from == E1 && (to == H1 || to == A1)) ||
+                                           (piece == BKING && from == E8 && (to == H8 || to == A8))))
     to = to == H1 ? G1 : to == A1 ? C1 : to == H8 ? G8 : C8;
   text[0] = static_cast<char>('a' + fileOf(from));
   text[1] = static_cast<char>('1' + rankOf(from));

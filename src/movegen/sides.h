@@ -1,7 +1,8 @@
 #pragma once
 // What the generators share: a colour's view of the position, writing an
 // entry, and castling (listed only when the king's squares are not attacked;
-// the rights bit stands for the rook on its corner).
+// in standard chess a rights bit stands for the rook on its corner, in
+// Chess960 for the rook on the square castlingRook names).
 
 #include "board/attacks.h"
 #include "board/move.h"
@@ -40,9 +41,47 @@ inline MoveEntry* addKingCapture(MoveEntry* out, int from, int to, int piece, bo
   return addEntry(out, encodeMove(Side, from, to, piece, -Sides<Side>::Sign * WKING));
 }
 
+// The squares from a to b on one rank, both included.
+inline Bitboard rankSpan(int a, int b) {
+  const int low = a < b ? a : b, high = a < b ? b : a;
+  return (squareMask[high] << 1) - squareMask[low];  // high = h8: the shift gives 0, the rest wraps
+}
+
+// Chess960 castling, short then long, the king on `from`: each right's rook
+// stands on castlingRook (a right is lost when it leaves), every square
+// that king or rook crosses or lands on is empty but for the two of them,
+// and no square of the king's way, its start and its castled square
+// included, is attacked. The castled square is attacked only once the
+// rook has left (an enemy slider behind a rook on the b-file, say); the
+// king capture or legality trial after the move finds that, as for any
+// king move.
+template <int Side>
+MoveEntry* addChess960Castling(const Position& pos, MoveEntry* out, int from) {
+  constexpr int enemy = Sides<Side>::Enemy;
+  constexpr int king = Sides<Side>::Sign * WKING;
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  for (const bool kingSide : {true, false}) {
+    const int right = castlingRight(Side, kingSide);
+    if (!(pos.castleRights & (1 << right))) continue;
+    const int rook = pos.castlingRook[right];
+    const int kingTo = castledKingSquare(Side, kingSide), rookTo = castledRookSquare(Side, kingSide);
+    const Bitboard kingWay = rankSpan(from, kingTo);
+    if (occupied & (kingWay | rankSpan(rook, rookTo)) & ~(squareMask[from] | squareMask[rook])) continue;
+    bool attacked = false;
+    for (Bitboard way = kingWay; way && !attacked; way = clearLowest(way))
+      attacked = isAttacked(pos, lowestBit(way), enemy);
+    if (!attacked)
+      out =
+          addEntry(out, encodeMove(Side, from, rook, king, 0) | (kingSide ? CastleShort : CastleLong) | KingTakesRook);
+  }
+  return out;
+}
+
 // King-side castling first, then queen-side; the king stands on `from`.
 template <int Side>
 MoveEntry* addCastlingMoves(const Position& pos, MoveEntry* out, int from) {
+  if (pos.variant == Variant::Chess960) [[unlikely]]
+    return addChess960Castling<Side>(pos, out, from);
   constexpr int enemy = Sides<Side>::Enemy;
   constexpr int base = Side == White ? A1 : A8;
   constexpr int king = Sides<Side>::Sign * WKING;

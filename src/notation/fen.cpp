@@ -23,9 +23,40 @@ bool parseCounter(const std::string& field, int& value) {
   return true;
 }
 
-}  // namespace
+// The letters of a Chess960 castling field (see fen.h).
+bool isChess960RightLetter(char c) { return std::strchr("KQkqABCDEFGHabcdefgh", c) != nullptr && c != '\0'; }
 
-bool parseFen(const std::string& fen, Position& pos, std::string& error) {
+// One right of a Chess960 castling field, named by `c` (a letter
+// isChess960RightLetter takes): its rights bit and rook square set, or
+// false with the reason in `error`.
+bool readChess960Right(Position& pos, char c, std::string& error) {
+  const bool white = c >= 'A' && c <= 'Z';
+  const char letter = white ? static_cast<char>(c - 'A' + 'a') : c;
+  const int side = white ? White : Black, base = white ? A1 : A8, rook = white ? WROOK : BROOK;
+  const int king = white ? pos.whiteKingSquare : pos.blackKingSquare;
+  if (rankOf(king) != rankOf(base)) return fail(error, "a castling right without the king on its first rank");
+  int file = -1;
+  if (letter == 'k') {
+    for (int f = 7; f > fileOf(king) && file < 0; --f)
+      if (pos.board[base + f] == rook) file = f;
+  } else if (letter == 'q') {
+    for (int f = 0; f < fileOf(king) && file < 0; ++f)
+      if (pos.board[base + f] == rook) file = f;
+  } else if (pos.board[base + letter - 'a'] == rook) {
+    file = letter - 'a';
+  }
+  if (file < 0) return fail(error, std::string("no rook for the castling right '") + c + "'");
+  const int right = castlingRight(side, file > fileOf(king));
+  if ((pos.castleRights & (1 << right)) && pos.castlingRook[right] != base + file)
+    return fail(error, "two rooks for one castling right");
+  pos.castleRights |= static_cast<std::uint8_t>(1 << right);
+  pos.castlingRook[right] = static_cast<std::uint8_t>(base + file);
+  return true;
+}
+
+// parseFen, whose Chess960 rights that cannot stand are refused when
+// `strictRights` and dropped otherwise.
+bool readFen(const std::string& fen, Position& pos, std::string& error, Variant variant, bool strictRights) {
   std::istringstream in(fen);
   std::string placement, side, castling, ep, halfmove = "0", fullmove = "1", extra;
   if (!(in >> placement >> side >> castling >> ep)) return fail(error, "a FEN needs at least four fields");
@@ -62,7 +93,14 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error) {
   else
     return fail(error, "the side to move must be w or b");
 
-  if (castling != "-") {
+  pos.variant = variant;
+  if (variant == Variant::Chess960 && castling != "-") {
+    for (char c : castling) {
+      if (!isChess960RightLetter(c)) return fail(error, "bad castling field");
+      std::string why;
+      if (!readChess960Right(pos, c, why) && strictRights) return fail(error, why);
+    }
+  } else if (castling != "-") {
     for (char c : castling) {
       switch (c) {
         case 'K': pos.castleRights |= WhiteShort; break;
@@ -86,9 +124,15 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error) {
   return true;
 }
 
-bool setUpFromFen(const std::string& fen, Position& pos, std::string& error) {
+}  // namespace
+
+bool parseFen(const std::string& fen, Position& pos, std::string& error, Variant variant) {
+  return readFen(fen, pos, error, variant, true);
+}
+
+bool setUpFromFen(const std::string& fen, Position& pos, std::string& error, Variant variant) {
   Position read;
-  if (!parseFen(fen, read, error)) return false;
+  if (!readFen(fen, read, error, variant, false)) return false;
   if ((read.WhitePawns | read.BlackPawns) & (Rank1 | Rank8)) return fail(error, "a pawn on the first or last rank");
   if (inCheck(read, read.sideToMove == White ? Black : White)) return fail(error, "the side not to move is in check");
   dropStrandedCastleRights(read);

@@ -54,8 +54,19 @@ MoveEntry completeMove(const Position& pos, MoveEntry e) {
   move |= (static_cast<Move>(piece) & 0xFu) << PieceShift;
   if (piece < 0) move |= 1u;
   if (pos.board[to] != 0) move |= (static_cast<Move>(pos.board[to]) & 0xFu) << CapturedShift;
-  if ((piece == WKING && from == E1 && to == G1) || (piece == BKING && from == E8 && to == G8)) move |= CastleShort;
-  if ((piece == WKING && from == E1 && to == C1) || (piece == BKING && from == E8 && to == C8)) move |= CastleLong;
+  if (pos.variant == Variant::Chess960) {
+    // Castling is the king taking its own rook on the square of a right.
+    const int side = piece > 0 ? White : Black;
+    for (const bool kingSide : {true, false}) {
+      const int right = castlingRight(side, kingSide);
+      if (piece == (side == White ? WKING : BKING) && (pos.castleRights & (1 << right)) &&
+          pos.castlingRook[right] == to && pos.board[to] == (side == White ? WROOK : BROOK))
+        move = (move & ~CapturedMask) | (kingSide ? CastleShort : CastleLong) | KingTakesRook;
+    }
+  } else {
+    if ((piece == WKING && from == E1 && to == G1) || (piece == BKING && from == E8 && to == G8)) move |= CastleShort;
+    if ((piece == WKING && from == E1 && to == C1) || (piece == BKING && from == E8 && to == C8)) move |= CastleLong;
+  }
   if ((piece == WPAWN || piece == BPAWN) && pos.board[to] == 0 && fileOf(from) != fileOf(to)) move |= EnPassant;
   e.move = move;
   return e;

@@ -7,7 +7,7 @@
 constexpr int MoveTextSize = 5;      // four characters and the terminating zero
 constexpr int LongMoveTextSize = 6;  // and a promotion letter
 
-// Writes the from and to squares only: no promotion letter; castling is the king's move.
+// Writes the from and to squares only: no promotion letter.
 void moveToText(char* text, const MoveEntry& e);
 
 // The same with the promotion letter ("e7e8q"), as the later protocols want it.
@@ -23,5 +23,6 @@ MoveEntry textToMove(const char* text);
 Move withNamedPromotion(Move generated, Move named);
 
 // Fills piece, side, captured and the castling and en-passant marks from the
-// board; the empty move when the from-square is empty. Legality is not tested.
+// board, castling by the position's rules; the empty move when the
+// from-square is empty. Legality is not tested.
 MoveEntry completeMove(const Position& pos, MoveEntry e);

@@ -91,6 +91,18 @@ void dropStrandedCastleRights(Position& pos) {
   };
   // The generator castles whichever king the side has, so a second king
   // elsewhere would castle from its own square.
+  if (pos.variant == Variant::Chess960) {
+    for (int right = 0; right < CastlingRightCount; ++right) {
+      const bool white = right < 2, kingSide = right % 2 == 0;
+      const Bitboard kings = white ? pos.WhiteKing : pos.BlackKing;
+      const int king = lowestBit(kings), rook = pos.castlingRook[right];
+      const bool stands = popCount(kings) == 1 && rook < 64 && rankOf(king) == (white ? 0 : 7) &&
+                          rankOf(rook) == rankOf(king) && (kingSide ? rook > king : rook < king) &&
+                          pos.board[rook] == (white ? WROOK : BROOK);
+      if (!stands) pos.castleRights &= static_cast<std::uint8_t>(~(1 << right));
+    }
+    return;
+  }
   for (const Right& r : rights)
     if (pos.*r.kings != squareMask[r.kingSquare] || pos.board[r.rookSquare] != r.rook)
       pos.castleRights &= static_cast<std::uint8_t>(~r.bit);

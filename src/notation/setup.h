@@ -19,8 +19,9 @@ void placePiece(Position& pos, int square, int code);
 void recomputeColourSets(Position& pos);
 
 // Keeps a castling right only while the side's one king stands on e1 / e8 and
-// the rook of that right on its corner; otherwise castling would conjure a
-// rook, or move a king from elsewhere.
+// the rook of that right on its corner (in Chess960: the king on its first
+// rank, the right's rook on its square on the right's side of the king);
+// otherwise castling would conjure a rook, or move a king from elsewhere.
 void dropStrandedCastleRights(Position& pos);
 
 // Edit mode, after "edit": reads and logs lines until ".", places and removes

@@ -68,6 +68,13 @@ inline std::string boardDisagreement(const Position& pos) {
   return why.str();
 }
 
+// The rook squares of the rights held (those of a right lost mean nothing).
+inline bool sameCastlingRooks(const Position& a, const Position& b) {
+  for (int right = 0; right < CastlingRightCount; ++right)
+    if ((a.castleRights & (1 << right)) && a.castlingRook[right] != b.castlingRook[right]) return false;
+  return true;
+}
+
 // Field by field (the record has padding, so no memcmp).
 inline bool sameRecord(const Position& a, const Position& b) {
   for (int square = 0; square < 64; ++square)
@@ -78,9 +85,10 @@ inline bool sameRecord(const Position& a, const Position& b) {
          a.WhiteRookQueens == b.WhiteRookQueens && a.BlackRookQueens == b.BlackRookQueens &&
          a.WhiteBishopQueens == b.WhiteBishopQueens && a.BlackBishopQueens == b.BlackBishopQueens &&
          a.sideToMove == b.sideToMove && a.epSquare == b.epSquare && a.castleRights == b.castleRights &&
-         a.whiteKingSquare == b.whiteKingSquare && a.blackKingSquare == b.blackKingSquare &&
-         a.castlingBonus == b.castlingBonus && a.fiftyCounter == b.fiftyCounter && a.whiteMaterial == b.whiteMaterial &&
-         a.blackMaterial == b.blackMaterial && a.squareScore == b.squareScore;
+         a.variant == b.variant && sameCastlingRooks(a, b) && a.whiteKingSquare == b.whiteKingSquare &&
+         a.blackKingSquare == b.blackKingSquare && a.castlingBonus == b.castlingBonus &&
+         a.fiftyCounter == b.fiftyCounter && a.whiteMaterial == b.whiteMaterial && a.blackMaterial == b.blackMaterial &&
+         a.squareScore == b.squareScore;
 }
 
 // The generated moves of the side to move that do not leave its king attacked.

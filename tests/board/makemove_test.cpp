@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board_checks.h"
+#include "board/validate.h"
 #include "notation/movetext.h"
 
 namespace {
@@ -68,6 +69,51 @@ TEST(MakeMoveTest, Examples) {
     Position uncounted = positionFromFen(c.before);
     playMove(uncounted, moveFor(uncounted, c.move));
     EXPECT_TRUE(sameRecord(uncounted, pos)) << "the same move, counted or not";
+  }
+}
+
+// Chess960 castling, the generated move written as the king taking its own
+// rook, and the rights that follow their rooks' squares, not the corners.
+TEST(MakeMoveTest, Chess960CastlingAndRights) {
+  const MakeCase cases[] = {
+      // The king stays on g1, the rook goes to f1.
+      {"1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1h1", "1r4kr/8/8/8/8/8/8/1R3RK1 b hb - 1 1", 35},
+      // Long castling from g1 with the rook from b1, and from the f-file.
+      {"1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1b1", "1r4kr/8/8/8/8/8/8/2KR3R b hb - 1 1", 10},
+      {"4k3/8/8/8/8/8/8/5RK1 w F - 0 1", "g1f1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1", 10},
+      // The rook stays on f1, the king goes to g1.
+      {"4k3/8/8/8/8/8/8/4KR2 w F - 0 1", "e1f1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1", 35},
+      // King and rook swap squares, short and long.
+      {"4k3/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1", 35},
+      {"4k3/8/8/8/8/8/8/2RK4 w C - 0 1", "d1c1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1", 10},
+      // King and rook side by side in the corner; the king stays on c1.
+      {"4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1", 10},
+      {"4k3/8/8/8/8/8/8/R1K5 w A - 0 1", "c1a1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1", 10},
+      // Black, and the standard array by the Chess960 rules.
+      {"r5k1/8/8/8/8/8/8/6K1 b a - 3 1", "g8a8", "2kr4/8/8/8/8/8/8/6K1 w - - 4 2", -10},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", "e1h1", "r3k2r/8/8/8/8/8/8/R4RK1 b ha - 1 1", 35},
+      // Rights lost by a rook's move or capture, or a king's move from any file.
+      {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", "g1g5", "1r2k1r1/8/8/6R1/8/8/8/1R2K3 b Bgb - 1 1", 0},
+      {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", "b1b8", "1R2k1r1/8/8/8/8/8/8/4K1R1 b Gg - 0 1", 0},
+      {"1r1k2r1/8/8/8/8/8/8/1R1K2R1 w GBgb - 0 1", "d1d2", "1r1k2r1/8/8/8/8/8/3K4/1R4R1 b gb - 1 1", 0},
+      // A piece leaving a corner or the e-file keeps them: no right stands for it.
+      {"nr2k1rn/8/8/8/8/8/8/NR2KBRN w GBgb - 0 1", "h1f2", "nr2k1rn/8/8/8/8/8/5N2/NR2KBR1 b GBgb - 1 1", 0},
+      {"nr1kb1rn/8/8/8/8/8/8/NR2KBRN b GBgb - 0 1", "e8f7", "nr1k2rn/5b2/8/8/8/8/8/NR2KBRN w GBgb - 1 2", 0},
+  };
+  for (const MakeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " " + c.move);
+    Position pos = positionFromFen(c.before, Variant::Chess960);
+    Position expected = positionFromFen(c.after, Variant::Chess960);
+    expected.castlingBonus = c.castlingBonus;
+    Move move = NoMove;
+    for (const Move legal : legalMoves(pos))
+      if (moveText(legal) == c.move) move = legal;
+    ASSERT_NE(move, NoMove) << "no legal move " << c.move;
+    playMove(pos, move);
+    EXPECT_TRUE(sameRecord(pos, expected));
+    EXPECT_EQ(boardDisagreement(pos), "");
+    EXPECT_EQ(pos.castlingBonus, c.castlingBonus);
+    EXPECT_EQ(positionFault(pos), nullptr);
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "board/board_checks.h"
+#include "board/validate.h"
 #include "notation/movetext.h"
 
 namespace {
@@ -77,6 +81,67 @@ TEST(PositionTest, QueenLivesInBothSliderSets) {
   EXPECT_EQ(pos.WhiteBishopQueens, squareMask[D1]);
   EXPECT_EQ(pos.WhiteRookQueens & ~pos.WhiteBishopQueens, 0u) << "no rooks";
   EXPECT_EQ(pos.WhiteBishopQueens & ~pos.WhiteRookQueens, 0u) << "no bishops";
+}
+
+// White's first rank as letters, a1 first.
+std::string whiteBackRank(const Position& pos) {
+  std::string rank;
+  for (int file = 0; file < 8; ++file) rank += " KQRBNP"[pos.board[A1 + file]];
+  return rank;
+}
+
+// The numbered start positions: the named ones, and what a copy of a few
+// rows cannot fake: 960 different arrays, each sound, Black's the mirror of
+// White's, the bishops on squares of both colours, the king between the two
+// rooks its four rights name.
+TEST(PositionTest, Chess960StartPositionsByNumber) {
+  struct Case {
+    int number;
+    const char* backRank;
+  };
+  const Case cases[] = {{0, "BBQNNRKR"}, {1, "BQNBNRKR"}, {518, "RNBQKBNR"}, {959, "RKRNNQBB"}};
+  for (const Case& c : cases) {
+    Position pos;
+    setChess960StartPosition(pos, c.number);
+    EXPECT_EQ(whiteBackRank(pos), c.backRank) << c.number;
+  }
+  std::set<std::string> arrays;
+  for (int number = 0; number < Chess960StartCount; ++number) {
+    SCOPED_TRACE(number);
+    Position pos;
+    setChess960StartPosition(pos, number);
+    ASSERT_EQ(positionFault(pos), nullptr);
+    ASSERT_EQ(boardDisagreement(pos), "");
+    arrays.insert(whiteBackRank(pos));
+    EXPECT_EQ(pos.variant, Variant::Chess960);
+    EXPECT_EQ(pos.castleRights, WhiteShort | WhiteLong | BlackShort | BlackLong);
+    for (int file = 0; file < 8; ++file) EXPECT_EQ(pos.board[A8 + file], -pos.board[A1 + file]);
+    const std::string rank = whiteBackRank(pos);
+    EXPECT_NE(rank.find('B') % 2, rank.rfind('B') % 2);
+    EXPECT_EQ(pos.castlingRook[0] + A8, pos.castlingRook[2]);
+    EXPECT_EQ(pos.castlingRook[1] + A8, pos.castlingRook[3]);
+    EXPECT_LT(pos.castlingRook[1], pos.whiteKingSquare);
+    EXPECT_GT(pos.castlingRook[0], pos.whiteKingSquare);
+    EXPECT_EQ(pos.whiteKingSquare + A8, pos.blackKingSquare);
+  }
+  EXPECT_EQ(arrays.size(), 960u);
+
+  // Number 518 is the standard start, played by the Chess960 rules.
+  Position standard, numbered;
+  setStartPosition(standard);
+  setChess960StartPosition(numbered, 518);
+  const std::uint8_t corners[CastlingRightCount] = {H1, A1, H8, A8};
+  for (int right = 0; right < CastlingRightCount; ++right) {
+    EXPECT_EQ(numbered.castlingRook[right], corners[right]);
+    numbered.castlingRook[right] = 0;
+  }
+  numbered.variant = Variant::Standard;
+  EXPECT_TRUE(sameRecord(standard, numbered));
+
+  // The same record as the FEN gives.
+  setChess960StartPosition(numbered, 0);
+  EXPECT_TRUE(sameRecord(
+      numbered, positionFromFen("bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", Variant::Chess960)));
 }
 
 }  // namespace

@@ -68,6 +68,39 @@ TEST(Validate, EachFaultIsNamed) {
   }
 }
 
+// In Chess960 a right holds for the rook on its square, on the king's side
+// the right names; the corners and e1 mean nothing there.
+TEST(Validate, Chess960RightsNameTheirRooks) {
+  struct Case {
+    void (*spoil)(Position&);
+    const char* fault;  // a word of the message
+  };
+  const Case cases[] = {
+      {[](Position&) {}, nullptr},
+      {[](Position& p) { p.castlingRook[0] = G1; }, "rook"},
+      {[](Position& p) { p.castlingRook[0] = H8; }, "rook"},
+      {[](Position& p) { p.castlingRook[0] = B1; }, "wrong side"},
+      {[](Position& p) { p.castlingRook[3] = H8; }, "wrong side"},
+      {[](Position& p) { p.variant = Variant::Standard; }, "away from home"},
+      {[](Position& p) { p.variant = static_cast<Variant>(2); }, "variant"},
+  };
+  for (const Case& c : cases) {
+    Position pos = positionFromFen("1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", Variant::Chess960);
+    c.spoil(pos);
+    const char* fault = positionFault(pos);
+    if (!c.fault) {
+      EXPECT_EQ(fault, nullptr) << fault;
+    } else {
+      ASSERT_NE(fault, nullptr) << "should have a fault with \"" << c.fault << "\"";
+      EXPECT_NE(std::string(fault).find(c.fault), std::string::npos) << fault << ", not " << c.fault;
+    }
+  }
+  Position kingAway = positionFromFen("1r4kr/8/8/8/8/8/6K1/1R5R w - - 0 1", Variant::Chess960);
+  kingAway.castleRights = WhiteShort;
+  kingAway.castlingRook[0] = H1;
+  EXPECT_NE(std::string(positionFault(kingAway)).find("away from home"), std::string::npos);
+}
+
 // Debug builds stop at a move that spoils a sound position.
 TEST(Validate, DebugBuildsCheckEveryMove) {
   if (!CheckEveryMove) GTEST_SKIP() << "built without KAISLA_ASSERT";

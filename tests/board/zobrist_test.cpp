@@ -100,6 +100,23 @@ TEST(ZobristTest, UpdatedKeyEqualsKeyFromScratch) {
   }
 }
 
+// The same by the Chess960 rules, from positions where every kind of
+// castling is in reach: the king or the rook staying, the two swapping.
+TEST(ZobristTest, UpdatedKeyEqualsKeyFromScratchInChess960) {
+  const char* const fens[] = {
+      "1r4kr/p6p/8/8/8/8/P6P/1R4KR w HBhb - 0 1",
+      "2rkr3/2p1p3/8/8/8/8/2P1P3/2RKR3 w ECec - 0 1",
+      "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R b HAha - 0 1",
+      "4kr2/8/8/8/8/8/8/4KR2 w Ff - 0 1",
+  };
+  for (const char* fen : fens) {
+    const Position pos = positionFromFen(fen, Variant::Chess960);
+    int nodes = 0;
+    expectKeysAlongTree(pos, polyglotKey(pos), 3, nodes);
+    EXPECT_GT(nodes, 500) << fen;
+  }
+}
+
 TEST(ZobristTest, NullMoveKeyEqualsKeyFromScratch) {
   for (const KeyCase& c : PolyglotCases) {
     const Position pos = positionFromFen(c.fen);

@@ -1,6 +1,8 @@
 // libFuzzer target: FEN strings as a GUI sends them with "setboard" or
-// "position fen". Whatever the text, the reader either refuses it or gives a
-// sound position, from which every legal move leads to a sound position.
+// "position fen", read by the rules of standard chess and of Chess960 (X-FEN
+// and Shredder-FEN castling). Whatever the text, the reader either refuses it
+// or gives a sound position, from which every legal move leads to a sound
+// position.
 
 #include <cstdint>
 #include <cstdio>
@@ -18,15 +20,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 256) return 0;
-  const std::string fen(reinterpret_cast<const char*>(data), size);
+namespace {
+
+void checkReading(const std::string& fen, Variant variant) {
   Position pos;
   std::string error;
-  if (!setUpFromFen(fen, pos, error)) {
+  if (!setUpFromFen(fen, pos, error, variant)) {
     if (error.empty()) std::abort();  // a refusal always says why
-    return 0;
+    return;
   }
+  if (pos.variant != variant) std::abort();
   if (const char* fault = positionFault(pos)) {
     std::fprintf(stderr, "accepted an unsound position: %s\n", fault);
     std::abort();
@@ -42,5 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 256) return 0;
+  const std::string fen(reinterpret_cast<const char*>(data), size);
+  checkReading(fen, Variant::Standard);
+  checkReading(fen, Variant::Chess960);
   return 0;
 }

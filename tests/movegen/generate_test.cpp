@@ -6,6 +6,7 @@
 #include <random>
 
 #include "board/board_checks.h"
+#include "movegen/tactical.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "rules/gameend.h"
@@ -214,6 +215,60 @@ TEST(GenerateTest, CastlingThroughAndOutOfAttack) {
     }
     EXPECT_EQ(kingSide, c.kingSide);
     EXPECT_EQ(queenSide, c.queenSide);
+  }
+}
+
+// Appends a word to a blank-separated list.
+void addWord(std::string& list, const std::string& word) {
+  if (!list.empty()) list += ' ';
+  list += word;
+}
+
+// Chess960 castling: which of the king-takes-rook moves are generated, and
+// which of those are legal (the castled square may be attacked only once the
+// rook has left, which the trial after the move finds).
+TEST(GenerateTest, Chess960Castling) {
+  struct Case {
+    const char* fen;
+    const char* generated;  // the castlings listed, in order
+    const char* legal;      // those of them that are legal
+    const char* why;
+  };
+  const Case cases[] = {
+      {"1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1h1 g1b1", "g1h1 g1b1", "king stays short, goes to c1 long"},
+      {"1r4kr/8/8/8/8/8/8/1RN3KR w HBhb - 0 1", "g1h1", "g1h1", "a knight on the king's castled square"},
+      {"4k3/8/8/8/8/8/8/RN2K3 w A - 0 1", "", "", "a knight on the rook's way only"},
+      {"5rkr/5ppp/8/8/8/8/5PPP/5RKR w HFhf - 0 1", "g1f1", "g1f1", "the other rook on the castled rook's square"},
+      {"4k3/8/8/8/8/8/8/4KR2 w F - 0 1", "e1f1", "e1f1", "the rook stays"},
+      {"4k3/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", "f1g1", "king and rook swap"},
+      {"rk5r/8/8/8/8/8/8/RK5R b HAha - 0 1", "b8h8 b8a8", "b8h8 b8a8", "black, king beside its rook"},
+      {"4k3/8/8/8/8/7b/8/1R1K3R w HB - 0 1", "d1b1", "d1b1", "f1 on the short way attacked"},
+      {"3rk3/8/8/8/8/8/8/1R1K3R w HB - 0 1", "", "", "in check"},
+      {"4k2r/8/8/8/8/8/8/4K2R w K - 0 1", "e1h1", "e1h1", "the rook may be attacked"},
+      {"6k1/8/8/8/8/8/8/4K1Rr w G - 0 1", "", "", "g1 attacked by a rook beside the castling rook"},
+      {"1r2k3/8/8/8/8/8/8/qR2K3 w B - 0 1", "e1b1", "", "c1 attacked once the b1 rook leaves"},
+      {"rk5r/8/8/8/8/8/8/RK5R w - - 0 1", "", "", "no rights"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + ": " + c.fen);
+    const Position pos = positionFromFen(c.fen, Variant::Chess960);
+    const Generated g(pos);
+    std::string generated, legal;
+    for (const MoveEntry* e = g.list.get(); e < g.end; ++e) {
+      if (!(e->move & KingTakesRook)) continue;
+      EXPECT_NE(e->move & (CastleShort | CastleLong), 0u);
+      addWord(generated, moveText(e->move));
+      Position child;
+      if (tryMove(pos, e->move, child)) addWord(legal, moveText(e->move));
+    }
+    EXPECT_EQ(generated, c.generated);
+    EXPECT_EQ(legal, c.legal);
+    // The quiet generator lists the same castlings.
+    std::string quiet;
+    MoveList list;
+    for (const MoveEntry *e = list, *end = generateQuiet(pos, list); e < end; ++e)
+      if (e->move & KingTakesRook) addWord(quiet, moveText(e->move));
+    EXPECT_EQ(quiet, c.generated);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "movegen/generate.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -85,6 +86,65 @@ TEST(CompleteMove, FillsFieldsFromTheBoard) {
     EXPECT_EQ(completed.move, c.expected) << std::hex << completed.move << " " << c.expected;
     EXPECT_EQ(completed.scoreWord, 0x12345u) << "the score word is passed through";
   }
+}
+
+// Chess960 castling is read as the king taking its own rook on the square of
+// a right held; standard castling text is then a plain king move.
+TEST(CompleteMove, Chess960Castling) {
+  const CompleteCase cases[] = {
+      {"1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1h1",
+       encodeMove(White, G1, H1, WKING, 0) | CastleShort | KingTakesRook, "the king stays"},
+      {"1r4kr/8/8/8/8/8/8/1R4KR b HBhb - 0 1", "g8b8", encodeMove(Black, G8, B8, BKING, 0) | CastleLong | KingTakesRook,
+       "black long"},
+      {"1r4kr/8/8/8/8/8/8/1R4KR w hb - 0 1", "g1h1", encodeMove(White, G1, H1, WKING, WROOK),
+       "without the right: the king takes its own rook, which no generated move does"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", encodeMove(White, E1, G1, WKING, 0),
+       "the king's two steps are no castling"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1a1", encodeMove(White, E1, A1, WKING, 0) | CastleLong | KingTakesRook,
+       "the standard array"},
+  };
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + ": " + c.text);
+    const Position pos = positionFromFen(c.fen, Variant::Chess960);
+    EXPECT_EQ(completeMove(pos, textToMove(c.text)).move, c.expected);
+  }
+}
+
+// Every castling generated in Chess960 positions is written as the king
+// taking its rook and read back as the same word.
+TEST(CompleteMove, Chess960CastlingTextRoundTrip) {
+  int castlings = 0;
+  for (int number = 0; number < Chess960StartCount; number += 7) {
+    Position pos;
+    setChess960StartPosition(pos, number);
+    // Empty both first ranks but for kings and rooks, so that castling is in reach.
+    for (int file = 0; file < 8; ++file) {
+      const int code = pos.board[A1 + file];
+      if (code != WKING && code != WROOK) {
+        const Bitboard clear = ~(squareBit(A1 + file) | squareBit(A8 + file));
+        pos.board[A1 + file] = pos.board[A8 + file] = 0;
+        pos.WhiteKnights &= clear, pos.BlackKnights &= clear;
+        pos.WhiteBishopQueens &= clear, pos.BlackBishopQueens &= clear;
+        pos.WhiteRookQueens &= clear, pos.BlackRookQueens &= clear;
+        pos.WhitePieces &= clear, pos.BlackPieces &= clear;
+      }
+    }
+    sumPieceValues(pos);
+    for (int side = White; side <= Black; ++side) {
+      pos.sideToMove = static_cast<std::uint8_t>(side);
+      MoveList list;
+      const GeneratedMoves generated = generateMoves(pos, list);
+      for (const MoveEntry* e = list; e < generated.end; ++e) {
+        if (!(e->move & (CastleShort | CastleLong))) continue;
+        ++castlings;
+        char text[MoveTextSize];
+        moveToText(text, *e);
+        EXPECT_EQ(pos.board[moveTo(e->move)], side == White ? WROOK : BROOK) << text;
+        EXPECT_EQ(completeMove(pos, textToMove(text)).move, e->move) << text;
+      }
+    }
+  }
+  EXPECT_GT(castlings, 400) << "of 138 arrays, each side castling where the other rook leaves room";
 }
 
 TEST(CompleteMove, EmptyFromSquareGivesTheEmptyMove) {

@@ -5,10 +5,10 @@
 #include "notation/fen.h"
 #include "notation/movetext.h"
 
-Position positionFromFen(const std::string& fen) {
+Position positionFromFen(const std::string& fen, Variant variant) {
   Position pos;
   std::string error;
-  if (!parseFen(fen, pos, error)) {
+  if (!parseFen(fen, pos, error, variant)) {
     ADD_FAILURE() << "bad FEN " << fen << ": " << error;
     setStartPosition(pos);
   }

@@ -10,8 +10,9 @@
 #include "search/classic/classic.h"
 #include "search/state.h"
 
-// A position from a FEN; the test fails (and the start position is returned) if it is malformed.
-Position positionFromFen(const std::string& fen);
+// A position from a FEN, read by the rules of `variant`; the test fails (and
+// the start position is returned) if it is malformed.
+Position positionFromFen(const std::string& fen, Variant variant = Variant::Standard);
 
 // Coordinate text of a move ("e2e4").
 std::string moveText(Move move);

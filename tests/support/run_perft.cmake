@@ -1,6 +1,7 @@
 # Runs kaisla-perft over the rows of a "fen<TAB>depth<TAB>nodes<TAB>comment"
 # file whose node count lies in [MIN_NODES, MAX_NODES) (MAX_NODES 0: no upper
-# bound) and fails on the first mismatch.
+# bound) and fails on the first mismatch. FLAGS, when given, go in front of
+# the FEN (--chess960).
 file(STRINGS ${DATA} rows)
 set(checked 0)
 foreach(row IN LISTS rows)
@@ -14,7 +15,7 @@ foreach(row IN LISTS rows)
   if(expected LESS MIN_NODES OR (MAX_NODES GREATER 0 AND NOT expected LESS MAX_NODES))
     continue()
   endif()
-  execute_process(COMMAND ${PERFT} "${fen}" ${depth} OUTPUT_VARIABLE out ERROR_QUIET RESULT_VARIABLE status)
+  execute_process(COMMAND ${PERFT} ${FLAGS} "${fen}" ${depth} OUTPUT_VARIABLE out ERROR_QUIET RESULT_VARIABLE status)
   string(REGEX MATCH "Nodes searched: ([0-9]+)" _ "${out}")
   if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1 STREQUAL expected)
     message(FATAL_ERROR "perft ${fen} depth ${depth}: expected ${expected}, got '${CMAKE_MATCH_1}' (status ${status})")

@@ -40,7 +40,9 @@ inline int leastValuable(const Position& pos, Bitboard attackers, int side, int&
 }  // namespace
 
 int staticExchange(const Position& pos, Move move) {
-  // Step 1. The first capture, promotion included.
+  // Step 1. The first capture, promotion included. A Chess960 castling is
+  // no capture, and its king never lands where it is attacked.
+  if (move & KingTakesRook) return 0;
   const int from = moveFrom(move), to = moveTo(move);
   const int mover = moveSide(move);
   Bitboard occupied = (pos.WhitePieces | pos.BlackPieces) & squareClearMask[from];
