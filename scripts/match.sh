@@ -45,6 +45,10 @@
 #                 match stops once it accepts H0 (Elo <= elo0) or H1
 #                 (Elo >= elo1), or after GAMES. ALPHA and BETA are its error
 #                 rates (default 0.05 each). scripts/match-stats.py says how.
+#   KAISLA_OPTIONS, OPPONENT_OPTIONS  engine options that xboard sets once the
+#                 engine has announced them (xboard's -firstOptions), as
+#                 "name=value,name=value", e.g. UCI_LimitStrength=1,UCI_Elo=1500;
+#                 a UCI engine's options through the Polyglot adapter alike
 #   ADJUDICATE    centipawns: a game is over, lost for the side behind, once
 #                 both engines' reported scores stay beyond this for 6 plies
 #                 (xboard's -adjudicateLossThreshold; it shortens self-play in
@@ -245,7 +249,11 @@ write_starter() {
         printf '\n'
     } >"$file" && chmod +x "$file"
 }
-write_starter "$OUT/bin/kaisla" "$KAISLA" "$KAISLA_ARGS"
+# kaisla keeps its log in the game's folder whatever the protocol (in the
+# later ones it would go to the state folder under HOME, $OUT/home).
+with_log() { if [[ " $1 " == *" --log "* ]]; then echo "$1"; else echo "--log logfile.txt${1:+ $1}"; fi; }
+write_starter "$OUT/bin/kaisla" "$KAISLA" "$(with_log "$KAISLA_ARGS")"
+if ((opponent_is_kaisla)); then opponent_args=$(with_log "$opponent_args"); fi
 [[ $opponent == self ]] || write_starter "$OUT/bin/$opponent_name" "$opponent_cmd" "$opponent_args"
 
 {
@@ -292,8 +300,9 @@ await_engine() {
 
 # xboard's options for one engine in slot first (White) or second (Black).
 engine_options() {
-    local slot=$1 starter=$2 dir=$3 protocol=$4 ponders=$5 s=${1:0:1}
+    local slot=$1 starter=$2 dir=$3 protocol=$4 ponders=$5 settings=$6 s=${1:0:1}
     local options=("-${s}cp" "$starter" "-${s}d" "$dir")
+    [[ -n $settings ]] && options+=("-${slot}Options" "$settings")
     case $protocol in
         1) options+=("-${slot}ProtocolVersion" 1) ;;
         uci) options+=("-${s}UCI") ;; # the adapter: polyglot -noini -ec ENGINE -ed DIR
@@ -319,8 +328,8 @@ play_game() {
     if ((i % 2 == 1)); then color=white; else color=black; fi
     local kaisla_slot=first opponent_slot=second
     [[ $color == black ]] && kaisla_slot=second opponent_slot=first
-    mapfile -t kaisla_options < <(engine_options "$kaisla_slot" "$OUT/bin/kaisla" "$g/kaisla" "$PROTOCOL" 1)
-    mapfile -t opponent_options < <(engine_options "$opponent_slot" "$OUT/bin/$opponent_name" "$g/opponent" "$opponent_protocol" 0)
+    mapfile -t kaisla_options < <(engine_options "$kaisla_slot" "$OUT/bin/kaisla" "$g/kaisla" "$PROTOCOL" 1 "${KAISLA_OPTIONS:-}")
+    mapfile -t opponent_options < <(engine_options "$opponent_slot" "$OUT/bin/$opponent_name" "$g/opponent" "$opponent_protocol" 0 "${OPPONENT_OPTIONS:-}")
     if [[ $color == white ]]; then
         white=("${kaisla_options[@]}") black=("${opponent_options[@]}")
     else

@@ -40,6 +40,14 @@ TEST(Levels, LevelsMateAndTakeAFreeQueen) {
   }
 }
 
+// A search that needs no lines (one legal move) leaves none of the last
+// search's behind to choose from.
+TEST(Levels, TheOnlyLegalMoveIsPlayedAfterASearchOfManyLines) {
+  TestEngine engine;
+  levelMove(engine, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1500);
+  EXPECT_EQ(levelMove(engine, "7k/8/8/8/8/8/1q6/K7 w - - 0 1", 1500), "a1b2");
+}
+
 TEST(Levels, TheLowestLevelVariesItsOpeningMoves) {
   TestEngine engine;
   std::set<std::string> moves;

@@ -602,8 +602,9 @@ void clearStrongSearch(StrongSearch& strong) {
 }
 
 MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, const GameRecord& game) {
-  // Step 1. A fresh start, the table a generation older.
+  // Step 1. A fresh start, the table a generation older, no lines yet.
   s.stopSearch = false;
+  strong.lineCount = 0;
   s.counters.ply = 0;
   strong.stop.store(false);
   if (!strong.workers[0]) setUpStrongSearch(strong, DefaultHashMegabytes, 1);
@@ -635,7 +636,6 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
   if (legal == 0) return BlankEntry;
   if (legal == 1) return only;
   const int lineCount = std::clamp(std::max(s.limits.multiPv, s.limits.levelLines), 1, std::min(legal, MaxMultiPv));
-  strong.lineCount = 0;
 
   // Step 3. The keys of the game since the last capture or pawn move, then the root's.
   const int back = std::min({game.gamePly, static_cast<int>(pos.fiftyCounter), HistorySize - 1});
