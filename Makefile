@@ -118,7 +118,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD)
 
-.PHONY: match match2 match-uci soak sprt speed pgo
+.PHONY: match match2 match-uci soak sprt speed pgo datagen
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -176,3 +176,17 @@ pgo:
 	@$(PGO_BUILD)/kaisla-perft "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 4 >/dev/null 2>&1
 	@cmake -S . -B $(PGO_BUILD) -DKAISLA_PGO=USE >/dev/null
 	@cmake --build $(PGO_BUILD) -j $(JOBS)
+
+# Self-play positions for fitting the strong evaluation's weights: the
+# strong style plays GAMES games against itself at NODES nodes a move, from
+# the seed SEED, on THREADS threads, niced (the machine is shared), and
+# writes their positions to DATA (data/ stays out of git).
+SEED ?= 1
+NODES ?= 3000
+THREADS ?= 2
+DATA ?= data/positions-seed$(SEED).txt
+datagen: GAMES = 19000
+datagen: build
+	@mkdir -p $(dir $(DATA))
+	nice -n 10 $(BUILD)/kaisla-datagen --output $(DATA) --games $(GAMES) --seed $(SEED) --nodes $(NODES) \
+		--threads $(THREADS)
