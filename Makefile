@@ -181,15 +181,19 @@ pgo:
 # strong style plays GAMES games against itself at NODES nodes a move, from
 # the seed SEED, on THREADS threads, niced (the machine is shared), and
 # writes their positions to DATA (data/ stays out of git). make tune: fits
-# the table to DATA (its first POSITIONS positions, 0 for all) in EPOCHS
-# steps against results blended with search scores by LAMBDA, and writes
-# src/eval/strong/params.inc; the next build plays with it.
+# the table to DATA (its first POSITIONS positions, 0 for all, of which the
+# last HOLDOUT are only measured, to stop the fit where they do best) in at
+# most EPOCHS steps of RATE centipawns against results blended with search
+# scores by LAMBDA, and writes src/eval/strong/params.inc; the next build
+# plays with it.
 SEED ?= 1
 NODES ?= 3000
 THREADS ?= 2
 DATA ?= data/positions-seed$(SEED).txt
 POSITIONS ?= 0
+HOLDOUT ?= 100000
 EPOCHS ?= 2000
+RATE ?= 0.25
 LAMBDA ?= 1.0
 datagen: GAMES = 19000
 datagen: build
@@ -198,5 +202,5 @@ datagen: build
 		--threads $(THREADS)
 
 tune: build
-	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --threads $(THREADS) --epochs $(EPOCHS) \
-		--lambda $(LAMBDA) --output src/eval/strong/params.inc
+	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --holdout $(HOLDOUT) --threads $(THREADS) \
+		--epochs $(EPOCHS) --rate $(RATE) --report 10 --lambda $(LAMBDA) --output src/eval/strong/params.inc

@@ -10,7 +10,8 @@
 //   1. K, the sigmoid's scale, minimising the mean squared error of
 //      sigmoid(K * eval) against the results with the weights in force;
 //   2. the weights, by Adam over the whole set at every step, against
-//      lambda * result + (1 - lambda) * sigmoid(K * search score);
+//      lambda * result + (1 - lambda) * sigmoid(K * search score); with
+//      positions held out, those of the step that did best on them;
 //   3. the table, rounded to whole centipawns, written as params.inc.
 //
 // It prints the error before and after, and fails when the fit did not
@@ -39,6 +40,7 @@ struct Settings {
   std::vector<std::string> data;
   std::string output;
   long positions = 0;  // the first this many of the data, 0 for all
+  long holdout = 0;    // the last this many of those are not fitted on, only measured
   int threads = 1;
   int epochs = 1000;
   double lambda = 1.0;
@@ -70,7 +72,9 @@ struct DataSet {
   double worstDifference = 0;  // of the model from the engine's evaluation, with the weights in force
 };
 
-constexpr int Weights = 2 * ParamCount;  // middlegame and endgame values, entry by entry
+constexpr int Weights = 2 * ParamCount;
+constexpr int Patience =
+    10;  // reports without a better held-out error that end the fit  // middlegame and endgame values, entry by entry
 const int UnitsIndex = paramIndex(Params.knightAttackUnits);
 const int CapIndex = paramIndex(Params.kingDangerCap);
 
@@ -301,8 +305,8 @@ void errorGradient(const Settings& settings, const DataSet& set, const double* w
 
 void usage() {
   std::fprintf(stderr,
-               "usage: kaisla-tune --data FILE [--data FILE ...] [--output FILE] [--positions N] [--threads N]\n"
-               "                   [--epochs N] [--lambda L] [--rate R] [--report N]\n");
+               "usage: kaisla-tune --data FILE [--data FILE ...] [--output FILE] [--positions N] [--holdout N]\n"
+               "                   [--threads N] [--epochs N] [--lambda L] [--rate R] [--report N]\n");
 }
 
 bool parseArguments(int argc, char** argv, Settings& s) {
@@ -316,6 +320,8 @@ bool parseArguments(int argc, char** argv, Settings& s) {
       s.output = value;
     else if (arg == "--positions")
       s.positions = std::atol(value.c_str());
+    else if (arg == "--holdout")
+      s.holdout = std::atol(value.c_str());
     else if (arg == "--threads")
       s.threads = std::atoi(value.c_str());
     else if (arg == "--epochs")
@@ -330,7 +336,7 @@ bool parseArguments(int argc, char** argv, Settings& s) {
       return false;
   }
   return !s.data.empty() && s.threads >= 1 && s.threads <= 256 && s.epochs >= 0 && s.lambda >= 0 && s.lambda <= 1 &&
-         s.rate > 0 && s.report >= 1 && s.positions >= 0;
+         s.rate > 0 && s.report >= 1 && s.positions >= 0 && s.holdout >= 0;
 }
 
 }  // namespace
@@ -346,16 +352,21 @@ int main(int argc, char** argv) {
   // Step 1. The positions, made quiet and traced.
   std::vector<std::string> lines;
   if (!readLines(settings, lines)) return 2;
-  DataSet set;
-  if (!loadData(settings, lines, set)) return 2;
-  const std::size_t read = lines.size();
+  // The last positions (whole games but the first) are kept apart, to
+  // measure what the fit does to positions it did not see.
+  const std::size_t read = lines.size(), heldOut = std::min(read, static_cast<std::size_t>(settings.holdout));
+  const std::vector<std::string> holdoutLines(lines.end() - static_cast<std::ptrdiff_t>(heldOut), lines.end());
+  lines.resize(read - heldOut);
+  DataSet set, holdout;
+  if (!loadData(settings, lines, set) || !loadData(settings, holdoutLines, holdout)) return 2;
   lines = {};
   if (set.samples.empty()) {
     std::fprintf(stderr, "kaisla-tune: no positions to tune on\n");
     return 2;
   }
-  std::printf("positions: %zu of %zu read (the rest end in mate or are dead draws), %zu terms\n", set.samples.size(),
-              read, set.terms.size());
+  std::printf(
+      "positions: %zu fitted and %zu held out of %zu read (the rest end in mate or are dead draws), %zu terms\n",
+      set.samples.size(), holdout.samples.size(), read, set.terms.size());
   std::printf("the model's largest difference from the evaluation: %.2f centipawns (rounding)\n", set.worstDifference);
   if (set.worstDifference > 2) {
     std::fprintf(stderr, "kaisla-tune: the traces do not add up to the evaluation\n");
@@ -369,11 +380,21 @@ int main(int argc, char** argv) {
   std::printf("K: %.6f (sigmoid(K * centipawns))\n", k);
   std::printf("error before: %.6f (results alone: %.6f), lambda %.2f\n", before,
               meanError(settings, set, w.data(), k, 1.0), settings.lambda);
+  if (!holdout.samples.empty())
+    std::printf("held-out error before: %.6f (results alone: %.6f)\n",
+                meanError(settings, holdout, w.data(), k, settings.lambda),
+                meanError(settings, holdout, w.data(), k, 1.0));
   std::fflush(stdout);
 
   // Step 3. Adam.
   const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-8;
   std::vector<double> gradient(Weights), m(Weights, 0.0), v(Weights, 0.0);
+  // With positions held out, the weights kept are those that did best on
+  // them at a report: the fit stops where it begins to learn the fitted
+  // games rather than chess.
+  std::vector<double> best = w;
+  double bestHeldOut = holdout.samples.empty() ? 0 : meanError(settings, holdout, w.data(), k, settings.lambda);
+  int bestEpoch = 0;
   for (int epoch = 1; epoch <= settings.epochs; ++epoch) {
     errorGradient(settings, set, w.data(), k, gradient.data());
     const double correction1 = 1 - std::pow(beta1, epoch), correction2 = 1 - std::pow(beta2, epoch);
@@ -383,9 +404,21 @@ int main(int argc, char** argv) {
       w[i] -= settings.rate * (m[i] / correction1) / (std::sqrt(v[i] / correction2) + epsilon);
     }
     if (epoch % settings.report == 0 || epoch == settings.epochs) {
-      std::printf("epoch %d: error %.6f\n", epoch, meanError(settings, set, w.data(), k, settings.lambda));
+      std::printf("epoch %d: error %.6f", epoch, meanError(settings, set, w.data(), k, settings.lambda));
+      if (!holdout.samples.empty()) {
+        const double heldOut = meanError(settings, holdout, w.data(), k, settings.lambda);
+        std::printf(", held out %.6f (results alone %.6f)", heldOut, meanError(settings, holdout, w.data(), k, 1.0));
+        if (heldOut < bestHeldOut) bestHeldOut = heldOut, bestEpoch = epoch, best = w;
+      }
+      std::printf("\n");
+      if (!holdout.samples.empty() && epoch - bestEpoch >= Patience * settings.report) break;
       std::fflush(stdout);
     }
+  }
+
+  if (!holdout.samples.empty()) {
+    std::printf("kept the weights of epoch %d, the best on the held-out positions\n", bestEpoch);
+    w = best;
   }
 
   // Step 4. Whole centipawns, the error with them, and the table.
@@ -396,6 +429,10 @@ int main(int argc, char** argv) {
   }
   const double after = meanError(settings, set, w.data(), k, settings.lambda);
   std::printf("error after: %.6f (results alone: %.6f)\n", after, meanError(settings, set, w.data(), k, 1.0));
+  if (!holdout.samples.empty())
+    std::printf("held-out error after: %.6f (results alone: %.6f)\n",
+                meanError(settings, holdout, w.data(), k, settings.lambda),
+                meanError(settings, holdout, w.data(), k, 1.0));
   if (!settings.output.empty()) {
     std::FILE* out = std::fopen(settings.output.c_str(), "w");
     const std::string text = writeParams(paramsFromPairs(pairs));
