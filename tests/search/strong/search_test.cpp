@@ -230,7 +230,9 @@ TEST(QuiescenceLeaf, TheLeafIsWorthTheQuiescenceValue) {
     const int leafValue = evaluateTapered(leaf);
     EXPECT_EQ(value, leaf.sideToMove == pos.sideToMove ? leafValue : -leafValue) << c.fen;
     EXPECT_FALSE(inCheck(leaf, leaf.sideToMove)) << c.fen;
-    if (c.leaf) EXPECT_EQ(writeFen(leaf), c.leaf) << c.fen;
+    if (c.leaf) {
+      EXPECT_EQ(writeFen(leaf), c.leaf) << c.fen;
+    }
   }
 }
 
