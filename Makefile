@@ -181,11 +181,11 @@ pgo:
 # strong style plays GAMES games against itself at NODES nodes a move, from
 # the seed SEED, on THREADS threads, niced (the machine is shared), and
 # writes their positions to DATA (data/ stays out of git). make tune: fits
-# the table to DATA (its first POSITIONS positions, 0 for all, of which the
-# last HOLDOUT are only measured, to stop the fit where they do best) in at
-# most EPOCHS steps of RATE centipawns against results blended with search
-# scores by LAMBDA, and writes src/eval/strong/params.inc; the next build
-# plays with it.
+# the table to DATA (its first POSITIONS positions, 0 for all; games of
+# HOLDOUT positions are only measured, to stop the fit where they do best)
+# in at most EPOCHS steps of RATE centipawns against results blended with
+# search scores by LAMBDA, and writes src/eval/strong/params.inc; the next
+# build plays with it.
 SEED ?= 1
 NODES ?= 3000
 THREADS ?= 2

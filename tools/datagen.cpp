@@ -13,8 +13,8 @@
 //
 //   <FEN> | <result for White: 1.0, 0.5 or 0.0> | <search score for White, centipawns>
 //
-// Game g is played from the seed and g alone: one thread writes the same
-// file for the same seed; several write the same games in another order.
+// Game g is played from the seed and g alone, and the games are written in
+// their order: the same seed gives the same file on any number of threads.
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -290,21 +291,27 @@ int main(int argc, char** argv) {
                static_cast<unsigned long long>(settings.nodes), settings.randomPlies,
                settings.openings.empty() ? "" : " --openings ", settings.openings.c_str());
 
-  std::atomic<long> nextGame{0}, positions{0}, gamesDone{0};
+  // Games are written in their order, whichever thread finishes first.
+  std::atomic<long> nextGame{0};
+  long nextToWrite = 0, positions = 0;
+  std::map<long, std::pair<std::string, long>> finished;  // games waiting for an earlier one
   std::mutex outputLock;
   auto work = [&] {
     Player player;
     setUpPlayer(player, settings);
-    std::string lines;
     for (long g; (g = nextGame.fetch_add(1)) < settings.games;) {
-      lines.clear();
+      std::string lines;
       const long n = playGame(player, settings, openings, g, lines);
       const std::lock_guard<std::mutex> guard(outputLock);
-      std::fputs(lines.c_str(), out);
-      const long total = positions += n, done = ++gamesDone;
-      if (done % 100 == 0 || done == settings.games) {
-        std::fflush(out);
-        std::fprintf(stderr, "kaisla-datagen: %ld games, %ld positions\n", done, total);
+      finished[g] = {std::move(lines), n};
+      for (auto next = finished.begin(); next != finished.end() && next->first == nextToWrite;
+           next = finished.erase(next)) {
+        std::fputs(next->second.first.c_str(), out);
+        positions += next->second.second;
+        if (++nextToWrite % 100 == 0 || nextToWrite == settings.games) {
+          std::fflush(out);
+          std::fprintf(stderr, "kaisla-datagen: %ld games, %ld positions\n", nextToWrite, positions);
+        }
       }
     }
   };

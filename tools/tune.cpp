@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,7 @@ struct Settings {
   std::vector<std::string> data;
   std::string output;
   long positions = 0;  // the first this many of the data, 0 for all
-  long holdout = 0;    // the last this many of those are not fitted on, only measured
+  long holdout = 0;    // games of at least this many positions are not fitted on, only measured
   int threads = 1;
   int epochs = 1000;
   double lambda = 1.0;
@@ -109,6 +110,56 @@ bool readLines(const Settings& settings, std::vector<std::string>& lines) {
     }
   }
   return true;
+}
+
+// The ply a line's position stands at, from its side to move and move number.
+long plyOf(const std::string& line) {
+  std::istringstream fields(line);
+  std::string placement, side, castling, ep, halfmoves;
+  long fullmove = 0;
+  fields >> placement >> side >> castling >> ep >> halfmoves >> fullmove;
+  return 2 * fullmove + (side == "b");
+}
+
+// FNV-1a.
+std::uint64_t hashText(const std::string& text, std::uint64_t h = 0xCBF29CE484222325ull) {
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
+  return h;
+}
+
+// Puts the games in an order of their own and takes the last `holdout`
+// positions' games, whole, into `held`. A game is a run of lines whose plies
+// rise (kaisla-datagen writes each game whole, and every game starts at the
+// same ply); games are ordered by a hash of their text, so that the same
+// games in any order, as threads finish them, give the same fit.
+void orderGames(std::vector<std::string>& lines, long holdout, std::vector<std::string>& held) {
+  struct Game {
+    std::uint64_t hash;
+    std::size_t first, count;
+  };
+  std::vector<Game> games;
+  long previous = -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const long ply = plyOf(lines[i]);
+    if (ply <= previous) games.back().count = i - games.back().first;
+    if (ply <= previous || games.empty()) games.push_back({hashText(""), i, 0});
+    previous = ply;
+  }
+  if (!games.empty()) games.back().count = lines.size() - games.back().first;
+  for (Game& g : games)
+    for (std::size_t i = g.first; i < g.first + g.count; ++i) g.hash = hashText(lines[i], g.hash);
+  std::sort(games.begin(), games.end(), [&](const Game& a, const Game& b) {
+    return a.hash != b.hash ? a.hash < b.hash : lines[a.first] < lines[b.first];
+  });
+  std::vector<std::string> ordered;
+  ordered.reserve(lines.size());
+  std::size_t heldGames = 0, heldPositions = 0;
+  while (heldGames < games.size() && static_cast<long>(heldPositions) < holdout)
+    heldPositions += games[games.size() - 1 - heldGames++].count;
+  for (std::size_t g = 0; g < games.size(); ++g)
+    for (std::size_t i = games[g].first; i < games[g].first + games[g].count; ++i)
+      (g + heldGames < games.size() ? ordered : held).push_back(std::move(lines[i]));
+  lines = std::move(ordered);
 }
 
 // The quiet leaf of one line's position, traced into `set`; false when the
@@ -352,11 +403,11 @@ int main(int argc, char** argv) {
   // Step 1. The positions, made quiet and traced.
   std::vector<std::string> lines;
   if (!readLines(settings, lines)) return 2;
-  // The last positions (whole games but the first) are kept apart, to
-  // measure what the fit does to positions it did not see.
-  const std::size_t read = lines.size(), heldOut = std::min(read, static_cast<std::size_t>(settings.holdout));
-  const std::vector<std::string> holdoutLines(lines.end() - static_cast<std::ptrdiff_t>(heldOut), lines.end());
-  lines.resize(read - heldOut);
+  // Some games are kept apart, to measure what the fit does to positions
+  // it did not see.
+  const std::size_t read = lines.size();
+  std::vector<std::string> holdoutLines;
+  orderGames(lines, settings.holdout, holdoutLines);
   DataSet set, holdout;
   if (!loadData(settings, lines, set) || !loadData(settings, holdoutLines, holdout)) return 2;
   lines = {};
