@@ -4,7 +4,7 @@
 // nothing but its seed). Each game starts from a few random legal plies,
 // after an opening from a file when one is given, and a start that one side
 // already wins clearly is drawn again. Games end by the rules or by
-// adjudication: a side both engines see RESIGN_SCORE behind for some plies
+// adjudication: a side both engines see ResignScore behind for some plies
 // loses, a game long quiet near equality is drawn.
 //
 // Every position from the first search on is written, but those with the
@@ -49,7 +49,7 @@ struct Settings {
   long games = 100;
   std::uint64_t seed = 1;
   int threads = 1;
-  std::uint64_t nodes = 5000;  // a move's search, rounded up to the search's poll interval
+  std::uint64_t nodes = 3000;  // a move's search, rounded up to the search's poll interval
   int randomPlies = 8;
   int hashMegabytes = 8;
 };
