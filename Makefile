@@ -118,7 +118,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD)
 
-.PHONY: match match2 match-uci soak sprt speed pgo
+.PHONY: match match2 match-uci soak sprt speed pgo datagen tune
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -176,3 +176,31 @@ pgo:
 	@$(PGO_BUILD)/kaisla-perft "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 4 >/dev/null 2>&1
 	@cmake -S . -B $(PGO_BUILD) -DKAISLA_PGO=USE >/dev/null
 	@cmake --build $(PGO_BUILD) -j $(JOBS)
+
+# Fitting the strong evaluation's weights (docs/tuning.md). make datagen: the
+# strong style plays GAMES games against itself at NODES nodes a move, from
+# the seed SEED, on THREADS threads, niced (the machine is shared), and
+# writes their positions to DATA (data/ stays out of git). make tune: fits
+# the table to DATA (its first POSITIONS positions, 0 for all; games of
+# HOLDOUT positions are only measured, to stop the fit where they do best)
+# in at most EPOCHS steps of RATE centipawns against results blended with
+# search scores by LAMBDA, and writes src/eval/strong/params.inc; the next
+# build plays with it.
+SEED ?= 1
+NODES ?= 3000
+THREADS ?= 2
+DATA ?= data/positions-seed$(SEED).txt
+POSITIONS ?= 0
+HOLDOUT ?= 100000
+EPOCHS ?= 2000
+RATE ?= 0.25
+LAMBDA ?= 1.0
+datagen: GAMES = 19000
+datagen: build
+	@mkdir -p $(dir $(DATA))
+	nice -n 10 $(BUILD)/kaisla-datagen --output $(DATA) --games $(GAMES) --seed $(SEED) --nodes $(NODES) \
+		--threads $(THREADS)
+
+tune: build
+	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --holdout $(HOLDOUT) --threads $(THREADS) \
+		--epochs $(EPOCHS) --rate $(RATE) --report 10 --lambda $(LAMBDA) --output src/eval/strong/params.inc

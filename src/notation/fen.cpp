@@ -146,3 +146,37 @@ bool setUpFromFen(const std::string& fen, Position& pos, std::string& error, Var
   pos = read;
   return true;
 }
+
+std::string writeFen(const Position& pos, int fullmove) {
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const int code = pos.board[rank * 8 + file];
+      if (code == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty) fen += static_cast<char>('0' + empty);
+      empty = 0;
+      fen += (code > 0 ? "?KQRBNP" : "?kqrbnp")[code > 0 ? code : -code];
+    }
+    if (empty) fen += static_cast<char>('0' + empty);
+    if (rank) fen += '/';
+  }
+  fen += pos.sideToMove == White ? " w " : " b ";
+  const std::size_t castling = fen.size();
+  if (pos.castleRights & WhiteShort) fen += 'K';
+  if (pos.castleRights & WhiteLong) fen += 'Q';
+  if (pos.castleRights & BlackShort) fen += 'k';
+  if (pos.castleRights & BlackLong) fen += 'q';
+  if (fen.size() == castling) fen += '-';
+  if (pos.epSquare) {
+    fen += ' ';
+    fen += static_cast<char>('a' + fileOf(pos.epSquare));
+    fen += static_cast<char>('1' + rankOf(pos.epSquare));
+  } else {
+    fen += " -";
+  }
+  return fen + ' ' + std::to_string(pos.fiftyCounter) + ' ' + std::to_string(fullmove);
+}

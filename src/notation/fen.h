@@ -25,3 +25,7 @@ bool parseFen(const std::string& fen, Position& pos, std::string& error, Variant
 // Castling rights without their king and rook at home, and an en-passant
 // square that no pawn can just have stepped over, are dropped.
 bool setUpFromFen(const std::string& fen, Position& pos, std::string& error, Variant variant = Variant::Standard);
+
+// The FEN of `pos`, numbered as move `fullmove` (the record keeps no move
+// number). parseFen reads it back to the same position.
+std::string writeFen(const Position& pos, int fullmove = 1);

@@ -137,4 +137,17 @@ TEST(ParseFen, Chess960RightsThatCannotStand) {
   EXPECT_EQ(pos.variant, Variant::Standard);
 }
 
+// Written as read: every field, the counters included.
+TEST(WriteFen, GivesBackTheFenItWasReadFrom) {
+  for (const char* fen :
+       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b Kq - 3 17", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+        "8/8/8/8/4Pp2/8/8/k6K b - e3 0 60", "8/P7/8/8/8/8/1k5K/8 w - - 99 120"}) {
+    Position pos = positionFromFen(fen);
+    std::string text(fen);
+    const int fullmove = std::stoi(text.substr(text.rfind(' ') + 1));
+    EXPECT_EQ(writeFen(pos, fullmove), text);
+  }
+}
+
 }  // namespace

@@ -1,180 +1,19 @@
 #include "eval/strong/tapered.h"
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 
 #include "board/sliders.h"
 #include "board/tables.h"
 
 namespace {
 
-// A middlegame and an endgame value.
-struct Pair {
-  int mg, eg;
-};
-constexpr Pair operator+(Pair a, Pair b) { return {a.mg + b.mg, a.eg + b.eg}; }
-constexpr Pair operator-(Pair a, Pair b) { return {a.mg - b.mg, a.eg - b.eg}; }
-constexpr Pair operator*(int k, Pair a) { return {k * a.mg, k * a.eg}; }
-inline Pair& operator+=(Pair& a, Pair b) { return a = a + b; }
-inline Pair& operator-=(Pair& a, Pair b) { return a = a - b; }
+constexpr const EvalParams& P = Params;
 
-// Material.
-constexpr Pair PawnMaterial = {82, 100}, KnightMaterial = {330, 300}, BishopMaterial = {350, 320};
-constexpr Pair RookMaterial = {480, 530}, QueenMaterial = {1000, 950};
-
-// Mobility per square reached (not held by own pieces nor guarded by enemy
-// pawns), counted from a typical number of squares.
-constexpr Pair KnightMobility = {4, 4}, BishopMobility = {5, 5}, RookMobility = {2, 4}, QueenMobility = {1, 2};
-constexpr int KnightMobilityBase = 4, BishopMobilityBase = 6, RookMobilityBase = 6, QueenMobilityBase = 12;
-
-// Pieces and pawns.
-constexpr Pair BishopPair = {30, 50};
-constexpr Pair RookOpenFile = {25, 10}, RookHalfOpenFile = {12, 6};
-constexpr Pair DoubledPawn = {-10, -20};  // each pawn behind another of its own
-constexpr Pair IsolatedPawn = {-10, -15};
-constexpr Pair Tempo = {12, 6};
-// Passed pawns by rank seen from the pawn's side (rank 2 = index 1).
-constexpr Pair PassedPawn[8] = {{0, 0}, {0, 10}, {5, 15}, {12, 30}, {25, 55}, {45, 95}, {80, 150}, {0, 0}};
-constexpr int PassedKingDistance = 3;  // endgame, per rank of the pawn, per square of king distance
-constexpr int UnstoppableBlocker = 1;  // passed pawns with no piece in front: endgame bonus per rank squared
-
-// King safety (middlegame): attack units by piece kind on the squares around
-// the king, and the shield of own pawns in front of it.
-constexpr int KnightAttackUnits = 2, BishopAttackUnits = 2, RookAttackUnits = 3, QueenAttackUnits = 5;
-constexpr int ShieldPawn = 12;    // a pawn of the three files in front of the king, one or two ranks ahead
-constexpr int OpenKingFile = 20;  // no own pawn on the king's file
-
-// The penalty for attack units, growing faster than linearly, once two or
-// more pieces take part.
-constexpr int KingDangerCap = 400;
-constexpr int kingDanger(int units, int attackers) {
-  return attackers < 2 ? 0 : units * units / 4 > KingDangerCap ? KingDangerCap : units * units / 4;
-}
-
-// Piece-square tables seen from White, rank 8 first as printed: White's
-// entry for square sq is element sq ^ 56, Black's element sq.
-// clang-format off
-using Table = std::array<int, 64>;
-constexpr Table PawnMg = {
-    0,   0,   0,   0,   0,   0,   0,   0,
-   40,  40,  40,  45,  45,  40,  40,  40,
-   10,  15,  20,  30,  30,  20,  15,  10,
-    0,   5,  10,  25,  25,  10,   5,   0,
-   -5,   0,   5,  20,  20,   5,   0,  -5,
-   -5,   0,   0,   5,   5,  -5,   5,  -5,
-   -5,   0,   0, -15, -15,  10,  10,  -5,
-    0,   0,   0,   0,   0,   0,   0,   0,
-};
-constexpr Table PawnEg = {
-    0,   0,   0,   0,   0,   0,   0,   0,
-   70,  70,  65,  60,  60,  65,  70,  70,
-   40,  40,  35,  30,  30,  35,  40,  40,
-   20,  18,  14,  10,  10,  14,  18,  20,
-    8,   6,   4,   2,   2,   4,   6,   8,
-    0,   0,  -2,  -2,  -2,  -2,   0,   0,
-    0,   0,   0,   0,   0,   0,   0,   0,
-    0,   0,   0,   0,   0,   0,   0,   0,
-};
-constexpr Table KnightMg = {
-  -60, -30, -20, -20, -20, -20, -30, -60,
-  -30, -15,   0,   5,   5,   0, -15, -30,
-  -20,   5,  15,  20,  20,  15,   5, -20,
-  -15,   5,  15,  25,  25,  15,   5, -15,
-  -15,   0,  15,  20,  20,  15,   0, -15,
-  -20,   0,  10,  10,  10,  10,   0, -20,
-  -30, -15,   0,   5,   5,   0, -15, -30,
-  -50, -25, -20, -20, -20, -20, -25, -50,
-};
-constexpr Table KnightEg = {
-  -50, -30, -20, -15, -15, -20, -30, -50,
-  -30, -15,  -5,   0,   0,  -5, -15, -30,
-  -20,  -5,   5,  10,  10,   5,  -5, -20,
-  -15,   0,  10,  15,  15,  10,   0, -15,
-  -15,   0,  10,  15,  15,  10,   0, -15,
-  -20,  -5,   5,  10,  10,   5,  -5, -20,
-  -30, -15,  -5,   0,   0,  -5, -15, -30,
-  -50, -30, -20, -15, -15, -20, -30, -50,
-};
-constexpr Table BishopMg = {
-  -20, -10, -10, -10, -10, -10, -10, -20,
-  -10,   0,   0,   0,   0,   0,   0, -10,
-  -10,   0,   5,  10,  10,   5,   0, -10,
-  -10,   5,   5,  10,  10,   5,   5, -10,
-  -10,   0,  10,  10,  10,  10,   0, -10,
-  -10,  10,  10,  10,  10,  10,  10, -10,
-  -10,  10,   0,   0,   0,   0,  10, -10,
-  -20, -10, -15, -10, -10, -15, -10, -20,
-};
-constexpr Table BishopEg = {
-  -15, -10,  -8,  -5,  -5,  -8, -10, -15,
-  -10,  -5,   0,   0,   0,   0,  -5, -10,
-   -8,   0,   5,   5,   5,   5,   0,  -8,
-   -5,   0,   5,  10,  10,   5,   0,  -5,
-   -5,   0,   5,  10,  10,   5,   0,  -5,
-   -8,   0,   5,   5,   5,   5,   0,  -8,
-  -10,  -5,   0,   0,   0,   0,  -5, -10,
-  -15, -10,  -8,  -5,  -5,  -8, -10, -15,
-};
-constexpr Table RookMg = {
-    5,   5,   5,  10,  10,   5,   5,   5,
-   20,  25,  25,  25,  25,  25,  25,  20,
-   -5,   0,   0,   5,   5,   0,   0,  -5,
-   -5,   0,   0,   5,   5,   0,   0,  -5,
-   -5,   0,   0,   5,   5,   0,   0,  -5,
-   -5,   0,   0,   5,   5,   0,   0,  -5,
-  -10,  -5,   0,   5,   5,   0,  -5, -10,
-   -5,   0,   5,  10,  10,   5,   0,  -5,
-};
-constexpr Table RookEg = {
-   10,  10,  10,  10,  10,  10,  10,  10,
-   15,  15,  15,  15,  15,  15,  15,  15,
-    5,   5,   5,   5,   5,   5,   5,   5,
-    0,   0,   0,   0,   0,   0,   0,   0,
-    0,   0,   0,   0,   0,   0,   0,   0,
-   -5,  -5,  -5,  -5,  -5,  -5,  -5,  -5,
-   -5,  -5,  -5,  -5,  -5,  -5,  -5,  -5,
-   -5,  -5,  -5,  -5,  -5,  -5,  -5,  -5,
-};
-constexpr Table QueenMg = {
-  -20, -10, -10,  -5,  -5, -10, -10, -20,
-  -10,  -5,   0,   0,   0,   0,  -5, -10,
-  -10,   0,   5,   5,   5,   5,   0, -10,
-   -5,   0,   5,   5,   5,   5,   0,  -5,
-   -5,   0,   5,   5,   5,   5,   0,  -5,
-  -10,   0,   5,   5,   5,   5,   0, -10,
-  -10,   0,   5,   0,   0,   0,   0, -10,
-  -20, -10, -10,   0,  -5, -10, -10, -20,
-};
-constexpr Table QueenEg = {
-  -20, -10, -10,  -5,  -5, -10, -10, -20,
-  -10,   0,   5,   5,   5,   5,   0, -10,
-  -10,   5,  10,  10,  10,  10,   5, -10,
-   -5,   5,  10,  15,  15,  10,   5,  -5,
-   -5,   5,  10,  15,  15,  10,   5,  -5,
-  -10,   5,  10,  10,  10,  10,   5, -10,
-  -10,   0,   5,   5,   5,   5,   0, -10,
-  -20, -10, -10,  -5,  -5, -10, -10, -20,
-};
-constexpr Table KingMg = {
-  -50, -50, -50, -60, -60, -50, -50, -50,
-  -40, -40, -45, -55, -55, -45, -40, -40,
-  -40, -40, -45, -55, -55, -45, -40, -40,
-  -40, -40, -45, -55, -55, -45, -40, -40,
-  -30, -35, -40, -50, -50, -40, -35, -30,
-  -20, -25, -30, -35, -35, -30, -25, -20,
-   10,  10, -10, -20, -20, -10,  10,  10,
-   20,  35,  15, -10,   0,  10,  40,  25,
-};
-constexpr Table KingEg = {
-  -50, -35, -25, -20, -20, -25, -35, -50,
-  -30, -10,   0,   5,   5,   0, -10, -30,
-  -25,   0,  15,  20,  20,  15,   0, -25,
-  -20,   5,  20,  30,  30,  20,   5, -20,
-  -20,   5,  20,  30,  30,  20,   5, -20,
-  -25,   0,  15,  20,  20,  15,   0, -25,
-  -30, -10,   0,   5,   5,   0, -10, -30,
-  -50, -35, -25, -20, -20, -25, -35, -50,
-};
-// clang-format on
+// Piece values for the two rules on material (no mating material, a side
+// ahead by little without pawns), fixed apart from the fitted material so
+// that a new fit leaves those rules where they are.
+constexpr int KnightRuleValue = 300, BishopRuleValue = 320, RookRuleValue = 530, QueenRuleValue = 950;
 
 // [kind][square] for White with the material included; Black reads square ^ 56.
 struct SquareTables {
@@ -183,15 +22,45 @@ struct SquareTables {
 
 constexpr SquareTables buildSquareTables() {
   SquareTables t{};
-  const Table* mg[7] = {nullptr, &KingMg, &QueenMg, &RookMg, &BishopMg, &KnightMg, &PawnMg};
-  const Table* eg[7] = {nullptr, &KingEg, &QueenEg, &RookEg, &BishopEg, &KnightEg, &PawnEg};
-  const Pair material[7] = {{0, 0}, {0, 0}, QueenMaterial, RookMaterial, BishopMaterial, KnightMaterial, PawnMaterial};
+  const Pair* squares[7] = {nullptr,         P.kingSquares,   P.queenSquares, P.rookSquares,
+                            P.bishopSquares, P.knightSquares, P.pawnSquares};
+  const Pair material[7] = {{0, 0}, {0, 0}, P.queenValue, P.rookValue, P.bishopValue, P.knightValue, P.pawnValue};
   for (int kind = 1; kind <= 6; ++kind)
-    for (int sq = 0; sq < 64; ++sq)
-      t.entry[kind][sq] = material[kind] + Pair{(*mg[kind])[sq ^ 56], (*eg[kind])[sq ^ 56]};
+    for (int sq = 0; sq < 64; ++sq) t.entry[kind][sq] = material[kind] + squares[kind][sq ^ 56];
   return t;
 }
 constexpr SquareTables squareTables = buildSquareTables();
+
+// The search's evaluation records nothing.
+struct NoTrace {
+  static constexpr bool Enabled = false;
+  template <int Side>
+  void use(const Pair&, int) {}
+  template <int Side>
+  void kingAttack(int, int) {}
+};
+
+// The tuner's records every use of an entry.
+struct Tracer {
+  static constexpr bool Enabled = true;
+  EvalTrace& t;
+  template <int Side>
+  void use(const Pair& entry, int count) {
+    t.uses[paramIndex(entry)] += Side == White ? count : -count;
+  }
+  template <int Side>
+  void kingAttack(int piece, int squares) {
+    t.kingAttacks[Side][piece] += squares;
+    ++t.kingAttackers[Side];
+  }
+};
+
+// What `units` of attack by `attackers` pieces are worth to the attacker.
+inline Pair kingDanger(Pair units, int attackers) {
+  if (attackers < KingDangerAttackers) return {0, 0};
+  const int mg = units.mg * units.mg / KingDangerDivisor, eg = units.eg * units.eg / KingDangerDivisor;
+  return {mg > P.kingDangerCap.mg ? P.kingDangerCap.mg : mg, eg > P.kingDangerCap.eg ? P.kingDangerCap.eg : eg};
+}
 
 constexpr Bitboard NotFileA = ~FileA, NotFileH = ~FileH;
 
@@ -234,65 +103,102 @@ SideView viewOf(const Position& pos) {
           white ? pos.whiteKingSquare : pos.blackKingSquare};
 }
 
-// Everything of one side but the passed pawns' king-distance term: pieces,
-// mobility, king attacks against the other side's king, pawn structure.
-template <int Side>
-Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, int& danger) {
+// Everything of one side: pieces, mobility, pawn structure, the pawn shield,
+// and in `danger` what its attacks on the other side's king are worth.
+template <int Side, class Trace>
+Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pair& danger, Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
   const Bitboard reachable = ~us.own & ~enemyPawnAttacks;
   const Bitboard kingZone = kingAttacks[them.king] | squareBit(them.king);
   const int flip = white ? 56 : 0;
-  Pair score{0, 0};
-  int units = 0, attackers = 0;
+  Pair score{0, 0}, units{0, 0};
+  int attackers = 0;
 
   // Material, squares and mobility, piece by piece.
-  for (Bitboard b = us.pawns; b; b = clearLowest(b)) score += squareTables.entry[WPAWN][lowestBit(b) ^ flip ^ 56];
+  for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
+    const int sq = lowestBit(b);
+    score += squareTables.entry[WPAWN][sq ^ flip ^ 56];
+    trace.template use<Side>(P.pawnValue, 1);
+    trace.template use<Side>(P.pawnSquares[sq ^ flip], 1);
+  }
   for (Bitboard b = us.knights; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
     const Bitboard attacks = knightAttacks[sq];
-    score += (popCount(attacks & reachable) - KnightMobilityBase) * KnightMobility;
+    const int mobility = popCount(attacks & reachable);
+    score += P.knightMobility[mobility];
     if (attacks & kingZone) {
-      units += KnightAttackUnits * popCount(attacks & kingZone);
+      const int squares = popCount(attacks & kingZone);
+      units += squares * P.knightAttackUnits;
       ++attackers;
+      trace.template kingAttack<Side>(0, squares);
     }
+    trace.template use<Side>(P.knightValue, 1);
+    trace.template use<Side>(P.knightSquares[sq ^ flip], 1);
+    trace.template use<Side>(P.knightMobility[mobility], 1);
   }
   for (Bitboard b = us.bishops; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WBISHOP][sq ^ flip ^ 56];
     const Bitboard attacks = bishopLookup(occupied, sq);
-    score += (popCount(attacks & reachable) - BishopMobilityBase) * BishopMobility;
+    const int mobility = popCount(attacks & reachable);
+    score += P.bishopMobility[mobility];
     if (attacks & kingZone) {
-      units += BishopAttackUnits * popCount(attacks & kingZone);
+      const int squares = popCount(attacks & kingZone);
+      units += squares * P.bishopAttackUnits;
       ++attackers;
+      trace.template kingAttack<Side>(1, squares);
     }
+    trace.template use<Side>(P.bishopValue, 1);
+    trace.template use<Side>(P.bishopSquares[sq ^ flip], 1);
+    trace.template use<Side>(P.bishopMobility[mobility], 1);
   }
   const Bitboard ownPawnFiles = fileFill(us.pawns), enemyPawnFiles = fileFill(them.pawns);
   for (Bitboard b = us.rooks; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WROOK][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq);
-    score += (popCount(attacks & reachable) - RookMobilityBase) * RookMobility;
+    const int mobility = popCount(attacks & reachable);
+    score += P.rookMobility[mobility];
     if (attacks & kingZone) {
-      units += RookAttackUnits * popCount(attacks & kingZone);
+      const int squares = popCount(attacks & kingZone);
+      units += squares * P.rookAttackUnits;
       ++attackers;
+      trace.template kingAttack<Side>(2, squares);
     }
-    if (!(ownPawnFiles & squareBit(sq))) score += (enemyPawnFiles & squareBit(sq)) ? RookHalfOpenFile : RookOpenFile;
+    if (!(ownPawnFiles & squareBit(sq))) {
+      const Pair& file = (enemyPawnFiles & squareBit(sq)) ? P.rookHalfOpenFile : P.rookOpenFile;
+      score += file;
+      trace.template use<Side>(file, 1);
+    }
+    trace.template use<Side>(P.rookValue, 1);
+    trace.template use<Side>(P.rookSquares[sq ^ flip], 1);
+    trace.template use<Side>(P.rookMobility[mobility], 1);
   }
   for (Bitboard b = us.queens; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WQUEEN][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq) | bishopLookup(occupied, sq);
-    score += (popCount(attacks & reachable) - QueenMobilityBase) * QueenMobility;
+    const int mobility = popCount(attacks & reachable);
+    score += P.queenMobility[mobility];
     if (attacks & kingZone) {
-      units += QueenAttackUnits * popCount(attacks & kingZone);
+      const int squares = popCount(attacks & kingZone);
+      units += squares * P.queenAttackUnits;
       ++attackers;
+      trace.template kingAttack<Side>(3, squares);
     }
+    trace.template use<Side>(P.queenValue, 1);
+    trace.template use<Side>(P.queenSquares[sq ^ flip], 1);
+    trace.template use<Side>(P.queenMobility[mobility], 1);
   }
   score += squareTables.entry[WKING][us.king ^ flip ^ 56];
-  if (popCount(us.bishops) >= 2) score += BishopPair;
+  trace.template use<Side>(P.kingSquares[us.king ^ flip], 1);
+  if (popCount(us.bishops) >= 2) {
+    score += P.bishopPair;
+    trace.template use<Side>(P.bishopPair, 1);
+  }
 
   // Pawn structure: doubled, isolated, passed.
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
@@ -300,33 +206,47 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, in
     const Bitboard file = FileA << fileOf(sq);
     const Bitboard neighbours = ((file & NotFileH) << 1) | ((file & NotFileA) >> 1);
     const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
-    if (us.pawns & ahead & file) score += DoubledPawn;
-    if (!(us.pawns & neighbours)) score += IsolatedPawn;
+    if (us.pawns & ahead & file) {
+      score += P.doubledPawn;
+      trace.template use<Side>(P.doubledPawn, 1);
+    }
+    if (!(us.pawns & neighbours)) {
+      score += P.isolatedPawn;
+      trace.template use<Side>(P.isolatedPawn, 1);
+    }
     if (!(them.pawns & ahead) && !(us.pawns & ahead & file)) {
       const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
-      score += PassedPawn[rank];
       const int front = white ? sq + 8 : sq - 8;
-      score.eg += PassedKingDistance * rank * (distance(front, them.king) - distance(front, us.king));
-      if (!(occupied & ahead & file)) score.eg += UnstoppableBlocker * rank * rank;
+      const int nearer = rank * (distance(front, them.king) - distance(front, us.king));
+      score += P.passedPawn[rank] + nearer * P.passedKingDistance;
+      trace.template use<Side>(P.passedPawn[rank], 1);
+      trace.template use<Side>(P.passedKingDistance, nearer);
+      if (!(occupied & ahead & file)) {
+        score += rank * rank * P.passedFreePath;
+        trace.template use<Side>(P.passedFreePath, rank * rank);
+      }
     }
   }
 
   // The own king's pawn shield.
   const int kingFile = fileOf(us.king);
-  int shield = 0;
   for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
     if (f < 0 || f > 7) continue;
     for (int step = 1; step <= 2; ++step) {
       const int rank = rankOf(us.king) + (white ? step : -step);
       if (rank < 0 || rank > 7) continue;
       if (us.pawns & squareBit(rank * 8 + f)) {
-        shield += step == 1 ? ShieldPawn : ShieldPawn / 2;
+        const Pair& shield = step == 1 ? P.shieldPawnNear : P.shieldPawnFar;
+        score += shield;
+        trace.template use<Side>(shield, 1);
         break;
       }
     }
   }
-  if (!(us.pawns & (FileA << kingFile))) shield -= OpenKingFile;
-  score.mg += shield;
+  if (!(us.pawns & (FileA << kingFile))) {
+    score += P.openKingFile;
+    trace.template use<Side>(P.openKingFile, 1);
+  }
 
   danger = kingDanger(units, attackers);
   return score;
@@ -338,24 +258,33 @@ inline int phaseOf(const SideView& v) {
 }
 
 inline int nonPawnMaterial(const SideView& v) {
-  return KnightMaterial.eg * popCount(v.knights) + BishopMaterial.eg * popCount(v.bishops) +
-         RookMaterial.eg * popCount(v.rooks) + QueenMaterial.eg * popCount(v.queens);
+  return KnightRuleValue * popCount(v.knights) + BishopRuleValue * popCount(v.bishops) +
+         RookRuleValue * popCount(v.rooks) + QueenRuleValue * popCount(v.queens);
 }
 
-}  // namespace
-
-int evaluateTapered(const Position& pos) {
+template <class Trace>
+int evaluate(const Position& pos, Trace& trace) {
   const SideView white = viewOf<White>(pos), black = viewOf<Black>(pos);
 
   // Step 1. Neither side can mate: a king alone or with a single minor piece each.
   const int whitePieces = nonPawnMaterial(white), blackPieces = nonPawnMaterial(black);
-  if (!white.pawns && !black.pawns && whitePieces <= BishopMaterial.eg && blackPieces <= BishopMaterial.eg) return 0;
+  if (!white.pawns && !black.pawns && whitePieces <= BishopRuleValue && blackPieces <= BishopRuleValue) {
+    if constexpr (Trace::Enabled) trace.t.dead = true;
+    return 0;
+  }
 
   // Step 2. Both sides' terms and the attacks on each king.
-  int whiteDanger = 0, blackDanger = 0;  // what each side's attacks on the other king are worth
-  Pair score = sideTerms<White>(pos, white, black, whiteDanger) - sideTerms<Black>(pos, black, white, blackDanger);
-  score.mg += whiteDanger - blackDanger;
-  score += pos.sideToMove == White ? Tempo : Pair{-Tempo.mg, -Tempo.eg};
+  Pair whiteDanger, blackDanger;  // what each side's attacks on the other king are worth
+  Pair score =
+      sideTerms<White>(pos, white, black, whiteDanger, trace) - sideTerms<Black>(pos, black, white, blackDanger, trace);
+  score += whiteDanger - blackDanger;
+  if (pos.sideToMove == White) {
+    score += P.tempo;
+    trace.template use<White>(P.tempo, 1);
+  } else {
+    score -= P.tempo;
+    trace.template use<Black>(P.tempo, 1);
+  }
 
   // Step 3. The phase blend.
   int phase = phaseOf(white) + phaseOf(black);
@@ -366,7 +295,46 @@ int evaluateTapered(const Position& pos) {
   const bool whiteAhead = value > 0;
   const Bitboard strongPawns = whiteAhead ? white.pawns : black.pawns;
   const int margin = whiteAhead ? whitePieces - blackPieces : blackPieces - whitePieces;
-  if (!strongPawns && margin <= BishopMaterial.eg) value /= 8;
+  if (!strongPawns && margin <= BishopRuleValue) value /= DrawishDivisor;
+  if constexpr (Trace::Enabled) {
+    trace.t.phase = phase;
+    trace.t.scaledIfWhiteAhead = !white.pawns && whitePieces - blackPieces <= BishopRuleValue;
+    trace.t.scaledIfBlackAhead = !black.pawns && blackPieces - whitePieces <= BishopRuleValue;
+  }
+  return value;  // for White
+}
 
+}  // namespace
+
+int evaluateTapered(const Position& pos) {
+  NoTrace none;
+  const int value = evaluate(pos, none);
   return pos.sideToMove == White ? value : -value;
+}
+
+int traceTapered(const Position& pos, EvalTrace& trace) {
+  trace = EvalTrace{};
+  Tracer tracer{trace};
+  return evaluate(pos, tracer);
+}
+
+int replayTrace(const EvalTrace& trace, const Pair* params) {
+  if (trace.dead) return 0;
+  Pair score{0, 0};
+  for (int i = 0; i < ParamCount; ++i) score += trace.uses[i] * params[i];
+  const Pair* units = params + paramIndex(P.knightAttackUnits);
+  static_assert(offsetof(EvalParams, queenAttackUnits) == offsetof(EvalParams, knightAttackUnits) + 3 * sizeof(Pair),
+                "the attack units in the order knight, bishop, rook, queen");
+  const Pair cap = params[paramIndex(P.kingDangerCap)];
+  for (int side = White; side <= Black; ++side) {
+    if (trace.kingAttackers[side] < KingDangerAttackers) continue;
+    Pair sum{0, 0};
+    for (int piece = 0; piece < 4; ++piece) sum += trace.kingAttacks[side][piece] * units[piece];
+    const int mg = std::min(cap.mg, sum.mg * sum.mg / KingDangerDivisor);
+    const int eg = std::min(cap.eg, sum.eg * sum.eg / KingDangerDivisor);
+    score += side == White ? Pair{mg, eg} : Pair{-mg, -eg};
+  }
+  int value = (score.mg * trace.phase + score.eg * (PhaseTotal - trace.phase)) / PhaseTotal;
+  if (value > 0 ? trace.scaledIfWhiteAhead : trace.scaledIfBlackAhead) value /= DrawishDivisor;
+  return value;
 }

@@ -9,9 +9,33 @@
 // other side.
 
 #include "board/position.h"
+#include "eval/strong/params.h"
 
 // Game phase weights of the pieces; the phase is their sum, at most PhaseTotal.
 constexpr int KnightPhase = 1, BishopPhase = 1, RookPhase = 2, QueenPhase = 4;
 constexpr int PhaseTotal = 24;
 
+// A side ahead that cannot win easily has its score divided by this.
+constexpr int DrawishDivisor = 8;
+
 int evaluateTapered(const Position& pos);
+
+// Tuning: how one evaluation is made of the weights (eval/strong/params.h).
+// Every term but king danger is a count times an entry of the table; king
+// danger is a square, so its counts are kept apart.
+struct EvalTrace {
+  int uses[ParamCount];   // how often each entry counts for White, less how often for Black
+  int kingAttacks[2][4];  // [side attacking][knight, bishop, rook, queen]: squares of the enemy king's surroundings
+                          // attacked
+  int kingAttackers[2];   // pieces of each side attacking there
+  int phase;              // 0 (kings and pawns) to PhaseTotal
+  bool scaledIfWhiteAhead, scaledIfBlackAhead;  // divided by DrawishDivisor when that side leads
+  bool dead;                                    // neither side can mate: 0 whatever the weights
+};
+
+// evaluateTapered for White, with its trace.
+int traceTapered(const Position& pos, EvalTrace& trace);
+
+// The evaluation for White that a trace gives with the table `params`
+// (ParamCount pairs): with the table in force, traceTapered's value.
+int replayTrace(const EvalTrace& trace, const Pair* params);

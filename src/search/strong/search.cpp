@@ -552,6 +552,51 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
   }
 }
 
+// The quiescence search without a table, keeping in `leaf` the position its
+// principal variation ends in.
+int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& leaf) {
+  leaf = pos;
+  if (ply >= MaxPly - 2) return evaluateTapered(pos);
+  const bool checked = inCheck(pos, pos.sideToMove);
+  const int standPat = checked ? -StrongInfinity : evaluateTapered(pos);
+  if (standPat >= beta) return standPat;
+  if (standPat > alpha) alpha = standPat;
+
+  MoveList moves;
+  int scores[MaxMoves];
+  const MoveEntry* end = checked ? generateMoves(pos, moves).end : generateTactical(pos, moves).end;
+  int i = 0;
+  for (MoveEntry* e = moves; e != end; ++e, ++i)
+    scores[i] = isQuiet(e->move) ? -GoodCaptureScore : captureOrder(e->move);
+  int best = standPat, legal = 0;
+  Position childLeaf;
+  i = 0;
+  for (MoveEntry* e = moves; e != end; ++e, ++i) {
+    pickBest(e, end, scores + i);
+    const Move m = e->move;
+    if (!checked) {
+      const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+      if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
+      if (mayLoseExchange(m) && staticExchange(pos, m) < 0) continue;
+    }
+    Position child = pos;
+    playMove(child, m);
+    if (inCheck(child, pos.sideToMove)) continue;
+    ++legal;
+    const int score = -quiescenceLine(child, -beta, -alpha, ply + 1, childLeaf);
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        alpha = score;
+        leaf = childLeaf;
+        if (score >= beta) break;
+      }
+    }
+  }
+  if (checked && legal == 0) return ply - StrongMate;
+  return best;
+}
+
 }  // namespace
 
 // Mates counted as the classic search counts them (ScoreBound - plies), so
@@ -683,4 +728,8 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
     if (sameMove(e->move, main.rootBest) && movePromotion(e->move) == movePromotion(main.rootBest)) chosen = *e;
   setScore(chosen, main.rootScore);
   return chosen;
+}
+
+int quiescenceLeaf(const Position& pos, Position& leaf) {
+  return quiescenceLine(pos, -StrongInfinity, StrongInfinity, 0, leaf);
 }

@@ -86,3 +86,11 @@ void clearStrongSearch(StrongSearch& strong);                 // a new game: tab
 // the nodes of all threads into s.counters.node and sets s.stopSearch when
 // the clock or the front end ended the search.
 MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, const GameRecord& game);
+
+// For tuning the evaluation on quiet positions: the quiescence search's
+// value of `pos` for the side to move, and in `leaf` the position its
+// principal variation ends in (pos itself when standing pat is best). The
+// same moves and pruning as in the search's quiescence, but no table, so
+// the answer depends on the position alone. A mate's value means the line
+// ends in the mate.
+int quiescenceLeaf(const Position& pos, Position& leaf);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 #include "support/fixtures.h"
@@ -65,9 +66,10 @@ TEST(TaperedTest, TermsPointTheRightWay) {
     const char* worse;
   };
   const Better cases[] = {
-      // An extra knight; a passed pawn further up; a pawn shield kept.
+      // An extra knight; a passed pawn further up, both kings as far from
+      // the square in front of it; a pawn shield kept.
       {"4k3/pppp4/8/8/8/8/PPPP4/4KN2 w - - 0 1", "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1"},
-      {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/3P4/8/4K3 w - - 0 1"},
+      {"8/8/7k/3P4/7K/8/8/8 w - - 0 1", "8/8/7k/8/7K/3P4/8/8 w - - 0 1"},
       {"r5k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "r5k1/5ppp/8/8/8/5PPP/8/R5K1 w - - 0 1"},
       // The bishop pair against bishop and knight.
       {"4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KB2 w - - 0 1", "4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KN2 w - - 0 1"},
@@ -81,6 +83,45 @@ TEST(TaperedTest, DeadPositionsAreDraws) {
   for (const char* fen :
        {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", "8/8/4k3/8/8/3KB3/8/8 b - - 0 1", "8/8/3nk3/8/8/3KB3/8/8 w - - 0 1"})
     EXPECT_EQ(evaluateTapered(positionFromFen(fen)), 0) << fen;
+}
+
+// The tuner fits the weights on traces: a term the trace misses or counts
+// against the wrong entry makes its replay differ from the evaluation. The
+// sample's positions come from self-play and reach every term.
+TEST(TaperedTest, ATraceReplaysToTheEvaluation) {
+  std::ifstream in(KAISLA_SOURCE_DIR "/tests/data/tuning-sample.txt");
+  ASSERT_TRUE(in);
+  Pair params[ParamCount];
+  paramsToPairs(Params, params);
+  std::string line;
+  int positions = 0, dangerous = 0, scaled = 0;
+  EvalTrace trace;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const Position pos = positionFromFen(line.substr(0, line.find(" |")));
+    const int white = traceTapered(pos, trace);
+    const int value = evaluateTapered(pos);
+    ASSERT_EQ(white, pos.sideToMove == White ? value : -value) << line;
+    ASSERT_EQ(replayTrace(trace, params), white) << line;
+    ++positions;
+    dangerous += trace.kingAttackers[White] >= KingDangerAttackers || trace.kingAttackers[Black] >= KingDangerAttackers;
+    scaled += trace.scaledIfWhiteAhead || trace.scaledIfBlackAhead;
+  }
+  EXPECT_GT(positions, 1000);
+  EXPECT_GT(dangerous, 10) << "king danger is replayed";
+  EXPECT_GT(scaled, 10) << "the drawish scale is replayed";
+}
+
+// Traced uses are White's less Black's: a position and its colours swapped
+// use the table oppositely.
+TEST(TaperedTest, ColoursSwappedTraceOppositely) {
+  for (const char* fen : Positions) {
+    EvalTrace trace, mirrored;
+    traceTapered(positionFromFen(fen), trace);
+    traceTapered(positionFromFen(mirroredFen(fen)), mirrored);
+    for (int i = 0; i < ParamCount; ++i) ASSERT_EQ(trace.uses[i], -mirrored.uses[i]) << fen << " entry " << i;
+    EXPECT_EQ(trace.kingAttacks[White][3], mirrored.kingAttacks[Black][3]) << fen;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "eval/strong/tapered.h"
 #include "movegen/generate.h"
+#include "notation/fen.h"
 #include "rules/legality.h"
 #include "support/fixtures.h"
 
@@ -213,6 +215,35 @@ TEST_F(Strong, TwoThreadsFindTheMateAndCountBothThreadsNodes) {
   EXPECT_EQ(movesToMate(reportedValue(entryScore(best))), 2);
   EXPECT_GT(strong->workers[1]->nodes.load(), 0u);
   EXPECT_GE(s.counters.node, strong->workers[0]->nodes.load() + strong->workers[1]->nodes.load());
+}
+
+// The leaf ends the line the quiescence value comes from: its evaluation,
+// for the side to move at the root, is that value.
+TEST(QuiescenceLeaf, TheLeafIsWorthTheQuiescenceValue) {
+  struct Case {
+    const char* fen;
+    const char* leaf;  // null: any leaf that holds the value
+  };
+  const Case cases[] = {
+      // Quiet: the position itself. A queen for nothing: taken, and nothing after.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "4k3/8/8/3R4/8/8/8/4K3 b - - 0 1"},
+      {"4k3/8/2n5/3p4/4P3/8/8/4K3 w - - 0 1", nullptr},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", nullptr},
+      {"rnb2k1r/pp1Pbppp/2p5/q7/2B5/8/PPPQNnPP/RNB1K2R w KQ - 3 9", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Position pos = positionFromFen(c.fen);
+    Position leaf;
+    const int value = quiescenceLeaf(pos, leaf);
+    const int leafValue = evaluateTapered(leaf);
+    EXPECT_EQ(value, leaf.sideToMove == pos.sideToMove ? leafValue : -leafValue) << c.fen;
+    EXPECT_FALSE(inCheck(leaf, leaf.sideToMove)) << c.fen;
+    if (c.leaf) {
+      EXPECT_EQ(writeFen(leaf), c.leaf) << c.fen;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// The strong evaluation's weights: every number it adds to a score or
+// multiplies a count by, as a middlegame and an endgame value, in one table.
+// The values are in params.inc, which kaisla-tune (tools/tune.cpp) writes
+// from a fit to games and people read: square tables as diagrams, rank 8
+// first. They are compiled in as constants, so the evaluation reads them as
+// it would literals; the tuner sees the same table as ParamCount pairs in
+// the order of the record's fields.
+
+#include <cstddef>
+#include <string>
+
+// A middlegame and an endgame value.
+struct Pair {
+  int mg, eg;
+};
+constexpr Pair operator+(Pair a, Pair b) { return {a.mg + b.mg, a.eg + b.eg}; }
+constexpr Pair operator-(Pair a, Pair b) { return {a.mg - b.mg, a.eg - b.eg}; }
+constexpr Pair operator-(Pair a) { return {-a.mg, -a.eg}; }
+constexpr Pair operator*(int k, Pair a) { return {k * a.mg, k * a.eg}; }
+constexpr Pair& operator+=(Pair& a, Pair b) { return a = a + b; }
+constexpr Pair& operator-=(Pair& a, Pair b) { return a = a - b; }
+
+// Entry counts of the tables: mobility by squares reached, passed pawns by rank.
+constexpr int KnightMoves = 9, BishopMoves = 14, RookMoves = 15, QueenMoves = 28;
+
+// The fields in the order of the table. Penalties are negative values.
+struct EvalParams {
+  // Material.
+  Pair pawnValue, knightValue, bishopValue, rookValue, queenValue;
+  // Piece-square tables, seen from White, rank 8 first as printed: White's
+  // entry for square sq is element sq ^ 56, Black's element sq.
+  Pair pawnSquares[64], knightSquares[64], bishopSquares[64], rookSquares[64], queenSquares[64], kingSquares[64];
+  // Mobility by the number of squares a piece reaches that are neither held
+  // by its own side nor guarded by enemy pawns.
+  Pair knightMobility[KnightMoves], bishopMobility[BishopMoves], rookMobility[RookMoves], queenMobility[QueenMoves];
+  // Pieces.
+  Pair bishopPair, rookOpenFile, rookHalfOpenFile;
+  // Pawns: doubled is each pawn behind another of its own.
+  Pair doubledPawn, isolatedPawn;
+  Pair passedPawn[8];       // by rank seen from the pawn's side (rank 2 = index 1)
+  Pair passedKingDistance;  // times the pawn's rank and how much nearer the own king is to the square in front
+  Pair passedFreePath;      // times the rank squared, no piece in front of the pawn
+  // King safety: the own king's pawn shield (a pawn of the three files in
+  // front of it one or two ranks ahead), no own pawn on its file.
+  Pair shieldPawnNear, shieldPawnFar, openKingFile;
+  // Attack units per square of the enemy king's surroundings that a piece
+  // attacks; once two or more pieces attack, the attacker gains
+  // min(kingDangerCap, units^2 / KingDangerDivisor).
+  Pair knightAttackUnits, bishopAttackUnits, rookAttackUnits, queenAttackUnits;
+  Pair kingDangerCap;
+  // The side to move.
+  Pair tempo;
+};
+
+constexpr int ParamCount = static_cast<int>(sizeof(EvalParams) / sizeof(Pair));
+static_assert(sizeof(EvalParams) == ParamCount * sizeof(Pair), "the table is pairs only, without gaps");
+
+constexpr int KingDangerDivisor = 64;
+constexpr int KingDangerAttackers = 2;  // pieces that must attack the king's surroundings before it counts
+
+// The values in force.
+inline constexpr EvalParams Params = {
+#include "eval/strong/params.inc"
+};
+
+// The index of a field's entry in the table seen as ParamCount pairs.
+inline int paramIndex(const Pair& entry) {
+  return static_cast<int>((reinterpret_cast<const char*>(&entry) - reinterpret_cast<const char*>(&Params)) /
+                          static_cast<std::ptrdiff_t>(sizeof(Pair)));
+}
+
+// The table's fields, in order, as params.inc lays them out.
+enum class ParamShape { Single, Squares, List };
+struct ParamField {
+  const char* name;     // the field's name in EvalParams
+  int first, count;     // its entries in the table seen as pairs
+  ParamShape shape;     // a value, a diagram of 64, or a list
+  const char* heading;  // a comment line written before it, or null
+};
+extern const ParamField ParamFields[];
+extern const int ParamFieldCount;
+
+// The table as pairs in field order, and back.
+void paramsToPairs(const EvalParams& params, Pair* pairs);
+EvalParams paramsFromPairs(const Pair* pairs);
+
+// The text of params.inc for `params`.
+std::string writeParams(const EvalParams& params);
