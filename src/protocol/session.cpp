@@ -26,8 +26,10 @@ void beginSessionGame(Engine& engine, SessionGame& session, const Position& star
 
 void updateBookUse(Engine& engine, const SessionGame& session) {
   Game& game = engine.game;
-  // A Polyglot book knows positions wherever they come from.
-  game.useBook = session.ownBook && game.bookAvailable && (session.fromStandardStart || engine.book.polyglot);
+  // A Polyglot book knows positions wherever they come from, in standard
+  // chess; no book knows Chess960.
+  game.useBook = session.ownBook && game.bookAvailable && session.start.variant == Variant::Standard &&
+                 (session.fromStandardStart || engine.book.polyglot);
 }
 
 void playSessionMove(Engine& engine, SessionGame& session, Move move) {
@@ -48,6 +50,14 @@ bool takeBackPlies(Engine& engine, SessionGame& session, int count) {
   beginSessionGame(engine, session, start);
   for (int i = 0; i < keep; ++i) playSessionMove(engine, session, session.moves[i]);
   return true;
+}
+
+void setVariantStart(Position& pos, Variant variant) {
+  constexpr int StandardArrangement = 518;  // the Chess960 start position numbered as the standard one
+  if (variant == Variant::Chess960)
+    setChess960StartPosition(pos, StandardArrangement);
+  else
+    setStartPosition(pos);
 }
 
 Move legalMoveFor(const Position& pos, const char* text) {

@@ -36,6 +36,10 @@ void playSessionMove(Engine& engine, SessionGame& session, Move move);
 // when there are not so many (nothing changes then).
 bool takeBackPlies(Engine& engine, SessionGame& session, int count);
 
+// The start position of a game in the variant: the standard one, or in
+// Chess960 the standard arrangement under its rules (a GUI sets up others).
+void setVariantStart(Position& pos, Variant variant);
+
 // The legal move a coordinate text ("e2e4", "e7e8n") names in `pos`, or 0.
 Move legalMoveFor(const Position& pos, const char* text);
 

@@ -48,10 +48,11 @@ struct Uci {
   bool ponderHit = false;
   long searchStart = 0;
   std::uint64_t nodeLimit = 0;
-  Move lastBest = 0, lastReply = 0;  // of the last iteration reported
-  bool reported = false;             // the running search has reported an iteration
-  Move currentMove = NoMove;         // the root move of the last currmove line
-  int multiPv = 1;                   // the MultiPV option
+  Move lastBest = 0, lastReply = 0;     // of the last iteration reported
+  bool reported = false;                // the running search has reported an iteration
+  Move currentMove = NoMove;            // the root move of the last currmove line
+  int multiPv = 1;                      // the MultiPV option
+  Variant variant = Variant::Standard;  // Chess960 with the UCI_Chess960 option
   bool quit = false;
 };
 
@@ -244,6 +245,7 @@ void identify(Uci& u) {
   sendLine(u.engine, "option name MultiPV type spin default 1 min 1 max %d\n", MaxMultiPv);
   sendLine(u.engine, "option name Clear Hash type button\n");
   sendLine(u.engine, "option name UCI_AnalyseMode type check default false\n");
+  sendLine(u.engine, "option name UCI_Chess960 type check default false\n");
   sendLine(u.engine, "option name UCI_LimitStrength type check default %s\n",
            u.engine.limitStrength ? "true" : "false");
   sendLine(u.engine, "option name UCI_Elo type spin default %d min %d max %d\n", u.engine.levelElo, MinLevelElo,
@@ -256,7 +258,7 @@ void setPosition(Uci& u, const Word* words, int count) {
   Position start;
   int next = 1;
   if (count >= 2 && words[1].is("startpos")) {
-    setStartPosition(start);
+    setVariantStart(start, u.variant);
     next = 2;
   } else if (count >= 2 && words[1].is("fen")) {
     std::string fen;
@@ -265,7 +267,7 @@ void setPosition(Uci& u, const Word* words, int count) {
       fen.append(words[next].text, words[next].length);
     }
     std::string error;
-    if (!setUpFromFen(fen, start, error)) {
+    if (!setUpFromFen(fen, start, error, u.variant)) {
       sendLine(u.engine, "info string position refused: %s\n", error.c_str());
       return;
     }
@@ -481,6 +483,12 @@ void setUciOption(Uci& u, const char* rest) {
       return;
     }
     setStrengthLimit(u.engine, u.engine.limitStrength, static_cast<int>(n));
+  } else if (lower == "uci_chess960") {
+    if (v != "true" && v != "false") {
+      sendLine(u.engine, "info string UCI_Chess960 takes true or false\n");
+      return;
+    }
+    u.variant = truthy ? Variant::Chess960 : Variant::Standard;
   } else if (lower == "uci_analysemode") {
     // Analysis and play are searched alike.
     if (v != "true" && v != "false") sendLine(u.engine, "info string UCI_AnalyseMode takes true or false\n");
@@ -525,7 +533,7 @@ void handleUciLine(Uci& u, const Line& line) {
     sendLine(u.engine, "readyok\n");
   } else if (c.is("ucinewgame")) {
     Position start;
-    setStartPosition(start);
+    setVariantStart(start, u.variant);
     beginSessionGame(u.engine, u.game, start);
     forgetSearches(u.engine);
   } else if (c.is("position")) {

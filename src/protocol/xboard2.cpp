@@ -58,10 +58,11 @@ struct Xboard {
   Move ponderMove = 0;     // the reply the engine expects, to ponder on
   Move expectedReply = 0;  // the reply the running ponder search assumes
   bool ponderHit = false;
-  Move lastBest = 0, lastReply = 0;  // of the last iteration reported
-  int lastScore = 0;                 // the engine's last search score, for draw offers
-  bool readFirst = false;            // a command dropped the last search: read what has come before thinking again
-  int multiPv = 1;                   // the MultiPV option
+  Move lastBest = 0, lastReply = 0;     // of the last iteration reported
+  int lastScore = 0;                    // the engine's last search score, for draw offers
+  bool readFirst = false;               // a command dropped the last search: read what has come before thinking again
+  int multiPv = 1;                      // the MultiPV option
+  Variant variant = Variant::Standard;  // "variant fischerandom": Chess960 until "new"
   // The root moves to search after "exclude" or "include": every legal move
   // until one is excluded; reset in every new position.
   bool rootRestricted = false;
@@ -74,6 +75,43 @@ struct Xboard {
 // The game
 
 Position& position(Xboard& x) { return x.engine.game.position; }
+
+// Castling in Chess960, as xboard writes it ("oh", not zero; the zeros are read too).
+bool isCastlingWord(const std::string& word) {
+  return word == "O-O" || word == "O-O-O" || word == "0-0" || word == "0-0-0";
+}
+
+bool isMoveWord(const std::string& word) {
+  return isMoveText(word.c_str(), static_cast<int>(word.size())) || isCastlingWord(word);
+}
+
+// A move as xboard writes it: coordinates, and in Chess960 castling as O-O
+// or O-O-O (a Chess960 castling's word is marked king-takes-rook).
+struct XboardMoveText {
+  explicit XboardMoveText(Move move) {
+    if (move & KingTakesRook)
+      std::snprintf(text, sizeof text, "%s", (move & CastleShort) ? "O-O" : "O-O-O");
+    else
+      moveToLongText(text, move);
+  }
+  const char* c_str() const { return text; }
+  char text[8];
+};
+
+// The legal move a text from xboard names: coordinates (a Chess960 castling
+// also as the king taking its rook), or O-O and O-O-O; NoMove for none.
+Move xboardMove(const Position& pos, const std::string& text) {
+  if (!isCastlingWord(text)) return legalMoveFor(pos, text.c_str());
+  const Move side = text.size() == 3 ? CastleShort : CastleLong;
+  MoveList list;
+  const GeneratedMoves generated = generateMoves(pos, list);
+  if (generated.kingCaptureFound) return NoMove;
+  for (const MoveEntry* e = list; e != generated.end; ++e) {
+    Position child;
+    if ((e->move & side) && tryMove(pos, e->move, child)) return e->move;
+  }
+  return NoMove;
+}
 
 // A new position: every root move is to be searched again.
 void newPosition(Xboard& x) {
@@ -102,7 +140,7 @@ void changeRootMoves(Xboard& x, bool include, const char* what) {
     x.rootRestricted = !include;
     return;
   }
-  const Move move = legalMoveFor(pos, what);
+  const Move move = xboardMove(pos, what);
   if (move == NoMove) {
     sendLine(x.engine, "Error (not a legal move): %s\n", what);
     return;
@@ -124,8 +162,6 @@ void changeRootMoves(Xboard& x, bool include, const char* what) {
   if (!include && at < x.rootMoveCount) x.rootMoves[at] = x.rootMoves[--x.rootMoveCount];
   x.analysisDone = false;
 }
-
-bool isMoveWord(const std::string& word) { return isMoveText(word.c_str(), static_cast<int>(word.size())); }
 
 // The result line when the game has ended by rule, in Play mode.
 void announceGameEnd(Xboard& x) {
@@ -162,7 +198,7 @@ void postIteration(Xboard& x, const IterationInfo& info) {
   LineBuilder line;
   line.add("%d %d %d %llu", info.depth, xboardScore(info.value), thinkingCentiseconds(x),
            static_cast<unsigned long long>(info.nodes));
-  for (int j = 0; j < info.pvLength; ++j) line.add(" %s", MoveText(info.pv[j]).c_str());
+  for (int j = 0; j < info.pvLength; ++j) line.add(" %s", XboardMoveText(info.pv[j]).c_str());
   sendLine(x.engine, "%s\n", line.text);
 }
 
@@ -185,12 +221,12 @@ void answerPeriodicUpdate(Xboard& x) {
   if (x.activity != Activity::Analyzing) return;
   sendLine(x.engine, "stat01: %d %llu %d %d %d %s\n", thinkingCentiseconds(x),
            static_cast<unsigned long long>(x.engine.search.counters.node), p.depth, p.moveCount - p.moveIndex,
-           p.moveCount, p.move ? MoveText(p.move).c_str() : "");
+           p.moveCount, p.move ? XboardMoveText(p.move).c_str() : "");
 }
 
 void answerHint(Xboard& x) {
   const Move hint = x.activity == Activity::Analyzing ? x.lastBest : x.ponderMove ? x.ponderMove : x.lastReply;
-  if (hint) sendLine(x.engine, "Hint: %s\n", MoveText(hint).c_str());
+  if (hint) sendLine(x.engine, "Hint: %s\n", XboardMoveText(hint).c_str());
 }
 
 void answerBook(Xboard& x) {
@@ -296,7 +332,7 @@ bool pollXboard(void* context) {
     }
     const std::string moveText = c == "usermove" ? splitCommand(w.rest).command : c;
     if (x.activity == Activity::Pondering && isMoveWord(moveText)) {
-      const Move move = legalMoveFor(position(x), moveText.c_str());
+      const Move move = xboardMove(position(x), moveText);
       if (move != NoMove && move == x.expectedReply) {
         // The expected reply: the search goes on, now on the engine's own clock.
         takeLine(source, i, taken);
@@ -352,7 +388,7 @@ void setInfiniteLimits(Xboard& x) {
 
 // The engine's move is made and announced, and the game checked for its end.
 void announceEngineMove(Xboard& x, Move move) {
-  sendLine(x.engine, "move %s\n", MoveText(move).c_str());
+  sendLine(x.engine, "move %s\n", XboardMoveText(move).c_str());
   playInGame(x, move);
   logPosition(x.engine.log, position(x));
   flushLog(x.engine.log);
@@ -408,7 +444,7 @@ void ponder(Xboard& x) {
   setInfiniteLimits(x);
   // The thinking lines while pondering leave out the move pondered on: the
   // protocol wants it announced first.
-  if (x.post) sendLine(x.engine, "Hint: %s\n", MoveText(expected).c_str());
+  if (x.post) sendLine(x.engine, "Hint: %s\n", XboardMoveText(expected).c_str());
   const MoveEntry chosen = searchEngineMove(x.engine, child, record);
   x.activity = Activity::Idle;
   if (x.interrupt == Interrupt::Quit) x.quit = true;
@@ -490,11 +526,12 @@ void setXboardOption(Xboard& x, const char* rest) {
 
 void sendFeatures(Xboard& x) {
   sendLine(x.engine, "feature done=0\n");
-  sendLine(x.engine,
-           "feature myname=\"kaisla " KAISLA_VERSION
-           "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
-           "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal\" name=0 nps=0 debug=1 pause=0 "
-           "exclude=1 setscore=0 memory=1 smp=1\n");
+  sendLine(
+      x.engine,
+      "feature myname=\"kaisla " KAISLA_VERSION
+      "\" setboard=1 ping=1 usermove=1 san=0 time=1 draw=1 sigint=0 "
+      "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 variants=\"normal,fischerandom\" name=0 nps=0 debug=1 pause=0 "
+      "exclude=1 setscore=0 memory=1 smp=1\n");
   const bool strong = x.engine.style == SearchStyle::Strong;
   sendLine(x.engine, "feature option=\"Style -combo %sclassic /// %sstrong\"\n", strong ? "" : "*", strong ? "*" : "");
   sendLine(x.engine, "feature option=\"MultiPV -spin %d 1 %d\"\n", x.multiPv, MaxMultiPv);
@@ -543,6 +580,7 @@ void handleXboardLine(Xboard& x, const Line& line) {
   } else if (c == "quit") {
     x.quit = true;
   } else if (c == "new") {
+    x.variant = Variant::Standard;  // a variant comes after "new"
     Position start;
     setStartPosition(start);
     beginGame(x, start);
@@ -572,7 +610,7 @@ void handleXboardLine(Xboard& x, const Line& line) {
   } else if (c == "setboard") {
     Position pos;
     std::string error;
-    if (setUpFromFen(w.rest, pos, error)) {
+    if (setUpFromFen(w.rest, pos, error, x.variant)) {
       beginGame(x, pos);
     } else {
       // The FEN goes with the message: a GUI that stops an analysis by setting
@@ -612,10 +650,20 @@ void handleXboardLine(Xboard& x, const Line& line) {
       setSearchThreads(x.engine, clamped);
   } else if (c == "egtpath") {
   } else if (c == "variant") {
-    if (std::strcmp(w.rest, "normal") != 0) sendLine(x.engine, "Error (unsupported variant): %s\n", w.rest);
+    // After "new": the variant's start, until xboard sets up its own
+    // (Chess960's shuffled one).
+    const bool chess960 = std::strcmp(w.rest, "fischerandom") == 0;
+    if (!chess960 && std::strcmp(w.rest, "normal") != 0) {
+      sendLine(x.engine, "Error (unsupported variant): %s\n", w.rest);
+      return;
+    }
+    x.variant = chess960 ? Variant::Chess960 : Variant::Standard;
+    Position start;
+    setVariantStart(start, x.variant);
+    beginGame(x, start);
   } else if (c == "usermove" || isMoveWord(c)) {
     const char* text = c == "usermove" ? w.rest : line.text;
-    const Move move = legalMoveFor(position(x), text);
+    const Move move = xboardMove(position(x), text);
     if (move == NoMove) {
       sendLine(x.engine, "Illegal move: %s\n", text);
       return;
