@@ -1,5 +1,7 @@
 #include "search/strong/tt.h"
 
+#include <atomic>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -19,6 +21,14 @@ inline int dataDepth(std::uint64_t data) { return static_cast<std::int8_t>(data 
 inline int dataAge(std::uint64_t data) { return static_cast<int>(data >> AgeBits); }
 inline int dataBound(std::uint64_t data) { return static_cast<int>(data >> BoundBits) & 3; }
 
+// Every thread reads and writes the words through these.
+inline std::uint64_t loadWord(const std::uint64_t& word) {
+  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(word)).load(std::memory_order_relaxed);
+}
+inline void storeWord(std::uint64_t& word, std::uint64_t value) {
+  std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
+}
+
 inline TableEntry* bucketOf(const TranspositionTable& table, Key key) {
   return &table.entries[(key & (table.bucketCount - 1)) * BucketEntries];
 }
@@ -36,10 +46,10 @@ void resizeTable(TranspositionTable& table, int megabytes) {
     return;
   }
   // Memory the machine cannot give: half as much, until it can. The entries
-  // come zeroed (as atomics are), so a new table needs no clearing.
+  // come zeroed, so a new table needs no clearing.
   table.entries.reset();
   while (!table.entries && buckets > 1) {
-    table.entries.reset(new (std::nothrow) TableEntry[buckets * BucketEntries]);
+    table.entries.reset(new (std::nothrow) TableEntry[buckets * BucketEntries]());
     if (!table.entries) buckets /= 2;
   }
   if (!table.entries) table.entries = std::make_unique<TableEntry[]>(BucketEntries);
@@ -47,16 +57,9 @@ void resizeTable(TranspositionTable& table, int megabytes) {
   table.age = 0;
 }
 
-// Clearing is one plain loop over the whole table: the fuzzers' coverage
-// hooks on each step of it would be most of their time.
-#if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
-#endif
+// Only while no search runs.
 void clearTable(TranspositionTable& table) {
-  for (std::size_t i = 0; i < table.bucketCount * BucketEntries; ++i) {
-    table.entries[i].check.store(0, std::memory_order_relaxed);
-    table.entries[i].data.store(0, std::memory_order_relaxed);
-  }
+  std::memset(table.entries.get(), 0, table.bucketCount * BucketEntries * sizeof(TableEntry));
   table.age = 0;
 }
 
@@ -65,8 +68,8 @@ void advanceTableAge(TranspositionTable& table) { table.age = static_cast<std::u
 TableHit probeTable(const TranspositionTable& table, Key key) {
   const TableEntry* bucket = bucketOf(table, key);
   for (int i = 0; i < BucketEntries; ++i) {
-    const std::uint64_t data = bucket[i].data.load(std::memory_order_relaxed);
-    const std::uint64_t check = bucket[i].check.load(std::memory_order_relaxed);
+    const std::uint64_t data = loadWord(bucket[i].data);
+    const std::uint64_t check = loadWord(bucket[i].check);
     if ((check ^ data) != key || data == 0) continue;
     return {true,
             static_cast<std::uint16_t>(data >> MoveBits),
@@ -86,8 +89,8 @@ void storeTable(TranspositionTable& table, Key key, std::uint16_t move, int scor
   int victimWorth = 1 << 30;
   std::uint64_t old = 0;
   for (int i = 0; i < BucketEntries; ++i) {
-    const std::uint64_t data = bucket[i].data.load(std::memory_order_relaxed);
-    const std::uint64_t check = bucket[i].check.load(std::memory_order_relaxed);
+    const std::uint64_t data = loadWord(bucket[i].data);
+    const std::uint64_t check = loadWord(bucket[i].check);
     if ((check ^ data) == key && data != 0) {
       victim = &bucket[i];
       old = data;
@@ -109,14 +112,14 @@ void storeTable(TranspositionTable& table, Key key, std::uint16_t move, int scor
     if (bound != BoundExact && depth + 2 < dataDepth(old) && dataAge(old) == table.age) return;
   }
   const std::uint64_t data = packData(move, score, eval, depth, bound, table.age);
-  victim->data.store(data, std::memory_order_relaxed);
-  victim->check.store(key ^ data, std::memory_order_relaxed);
+  storeWord(victim->data, data);
+  storeWord(victim->check, key ^ data);
 }
 
 int tableFullness(const TranspositionTable& table) {
   int used = 0, seen = 0;
   for (std::size_t i = 0; i < table.bucketCount * BucketEntries && seen < 1000; ++i, ++seen) {
-    const std::uint64_t data = table.entries[i].data.load(std::memory_order_relaxed);
+    const std::uint64_t data = loadWord(table.entries[i].data);
     if (data != 0 && dataAge(data) == table.age) ++used;
   }
   return seen ? used * 1000 / seen : 0;

@@ -2,8 +2,10 @@
 // The transposition table of the strong search: what earlier searches
 // learned about a position, found by its key. Sized in megabytes when it is
 // set up or resized, never during a search. Several search threads read and
-// write it at once without locks: each entry is two atomic words, and the
-// first holds the key xor the second, so a torn entry simply fails to match.
+// write it at once without locks: each entry is two words, read and written
+// atomically, and the first holds the key xor the second, so a torn entry
+// simply fails to match. The words are plain (reached through atomic_ref) so
+// that clearing the table is one fill.
 //
 // Data word, 64 bits:
 //   bits  0-15  move      from | to << 6 | promotion << 12, 0 for none
@@ -13,7 +15,6 @@
 //   bits 56-57  bound     BoundUpper, BoundLower or BoundExact
 //   bits 58-63  age       the search generation that wrote it
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,8 @@ constexpr int MaxHashMegabytes = 65536;
 constexpr int BucketEntries = 4;  // entries compared for one key: one 64-byte cache line
 
 struct TableEntry {
-  std::atomic<std::uint64_t> check;  // key ^ data
-  std::atomic<std::uint64_t> data;
+  std::uint64_t check;  // key ^ data
+  std::uint64_t data;
 };
 
 struct TranspositionTable {
