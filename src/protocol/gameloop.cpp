@@ -11,6 +11,7 @@
 #include "protocol/uci.h"
 #include "protocol/xboard1.h"
 #include "protocol/xboard2.h"
+#include "rules/gameend.h"
 
 namespace {
 
@@ -72,6 +73,12 @@ int runLaterProtocol(Engine& engine, const EngineSetup& setup, LineSource* later
   if (setup.bookFallback && !engine.game.bookAvailable) {
     const std::string installed = installedBookPath();
     engine.game.bookAvailable = !installed.empty() && openBook(engine.book, installed.c_str());
+    // A game not yet begun opens from it as after "new": GNOME Chess never
+    // sends "new", and xboard's first game may begin without it.
+    Position start;
+    setStartPosition(start);
+    if (engine.game.bookAvailable && engine.game.record.gamePly == 0 && samePosition(engine.game.position, start))
+      engine.game.useBook = true;
   }
   placeLog(engine, true);
   InputReader reader;

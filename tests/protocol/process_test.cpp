@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,23 +29,27 @@ std::string enginePath() {
   return path.substr(0, path.rfind('/') + 1) + "kaisla";
 }
 
-// The engine in a scratch folder, its standard input and output on pipes,
+// The engine (`program`, by default the one built beside the tests, with
+// `arguments`) in a scratch folder, its standard input and output on pipes,
 // and the scratch folder's state/ as its state folder (where the later
 // protocols keep their logs).
 class EngineProcess {
  public:
-  EngineProcess() {
+  explicit EngineProcess(const std::string& program = enginePath(), const std::vector<std::string>& arguments = {}) {
     char pattern[] = "/tmp/kaisla-process-XXXXXX";
     folder_ = mkdtemp(pattern) ? pattern : "";
     int in[2], out[2];
     if (folder_.empty() || pipe(in) != 0 || pipe(out) != 0) return;
+    std::vector<char*> argv{const_cast<char*>("kaisla")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(126);
       setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
       dup2(in[0], 0), dup2(out[1], 1);
       close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-      execl(enginePath().c_str(), "kaisla", static_cast<char*>(nullptr));
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     close(in[0]), close(out[1]);
@@ -217,6 +222,43 @@ TEST(Protocol2Process, TheEndOfInputEndsAnAnalysis) {
   ASSERT_NE(engine.waitFor("5 ", 20000), "") << engine.transcript();
   engine.closeInput();
   EXPECT_EQ(engine.waitExit(5000), 0);
+}
+
+// An installed engine (a copy under PREFIX/games, its book under
+// PREFIX/share/games/kaisla) started where there is no book.txt opens its
+// first game from the installed book in every later protocol, also when
+// the GUI never says "new": GNOME Chess sends "xboard", "random", its
+// options, then "force", the move and "go". The book's only reply, 1...g5,
+// is one no search would choose.
+TEST(InstalledEngineProcess, TheFirstGameOpensFromTheInstalledBook) {
+  char pattern[] = "/tmp/kaisla-prefix-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path prefix = pattern;
+  std::filesystem::create_directories(prefix / "games");
+  std::filesystem::create_directories(prefix / "share/games/kaisla");
+  std::filesystem::copy_file(enginePath(), prefix / "games/kaisla");
+  std::ofstream(prefix / "share/games/kaisla/book.txt") << "e2e4 g7g5\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* lines;
+    const char* moveWord;  // the line with the engine's move begins with it
+  };
+  const Case cases[] = {
+      {{"--xboard"}, "xboard\nrandom\noption UCI_LimitStrength=0\nforce\ne2e4\ngo\n", "move "},
+      {{}, "xboard\nprotover 2\nforce\nusermove e2e4\ngo\n", "move "},
+      {{}, "xboard\nprotover 2\nnew\nusermove e2e4\n", "move "},
+      {{}, "uci\nposition startpos moves e2e4\ngo wtime 60000 btime 60000\n", "bestmove "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EngineProcess engine((prefix / "games/kaisla").string(), c.arguments);
+    ASSERT_TRUE(engine.started());
+    engine.send(c.lines);
+    EXPECT_EQ(engine.waitFor(c.moveWord, 3000), std::string(c.moveWord) + "g7g5") << engine.transcript();
+    engine.send("quit\n");
+    EXPECT_EQ(engine.waitExit(5000), 0);
+  }
+  std::filesystem::remove_all(prefix);
 }
 
 TEST(UciProcess, StopIsReadyAndQuitAreAnsweredWhileSearching) {

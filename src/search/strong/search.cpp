@@ -376,10 +376,16 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
 
     // Step 8 (late-move pruning +63 Elo, futility +35, SEE +35). Pruning of
     // late quiet moves and losing captures, once a move has kept the node
-    // out of a mate.
+    // out of a mate. A search for several lines keeps every quiet move of
+    // its principal variations: each line after the first begins with a
+    // move the first one refuted by a null window, so its path has no table
+    // moves and a refutation ordered late (a piece stepping out of a pawn's
+    // attack) would be pruned, and the line scored as if it were not there.
     if (!root && best > -StrongMateBound && hasPieces(pos, side)) {
       if (quiet && moveScore < KillerScore) {
-        if (depth <= LateMoveDepth && quietsTried >= (LateMoveBase + depth * depth) / (2 - improving)) continue;
+        if (depth <= LateMoveDepth && (!pvNode || t.lineCount == 1) &&
+            quietsTried >= (LateMoveBase + depth * depth) / (2 - improving))
+          continue;
         if (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha) continue;
         if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
       } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - CaptureOrderSpan &&

@@ -17,6 +17,7 @@
 namespace {
 
 struct Reports {
+  std::vector<int> lines;  // which line of its depth, 1 for the best
   std::vector<int> depths;
   std::vector<int> scores;
   std::vector<std::string> firstMoves;
@@ -26,6 +27,7 @@ struct Reports {
 
 void recordIteration(void* context, const IterationInfo& info) {
   auto& r = *static_cast<Reports*>(context);
+  r.lines.push_back(info.multiPv);
   r.depths.push_back(info.depth);
   r.scores.push_back(info.value);
   r.firstMoves.push_back(info.pvLength > 0 ? moveText(info.pv[0]) : "");
@@ -127,6 +129,31 @@ TEST_F(Strong, WinsMaterialAndAvoidsLosingIt) {
   for (const auto& c : cases) {
     const MoveEntry best = searchFrom(positionFromFen(c.fen), 8);
     EXPECT_EQ(moveText(best.move), c.move) << c.fen;
+  }
+}
+
+// Each line of a search for several lines is worth what its first move is.
+// After 1.e4 c6 2.h4 d5 3.a4 dxe4 4.Nf3 the e4 pawn attacks the knight:
+// taking it, or pinning it to the queen with Bg4, wins it; after any other
+// move it steps away, and Black is a pawn up. A line other than those two,
+// scored as if the knight were still to be taken, would put a level's
+// choice among the best lines and an analysis's second line on a move that
+// gives the knight back.
+TEST_F(Strong, EachOfSeveralLinesIsWorthItsFirstMove) {
+  s.limits.multiPv = 4;
+  searchFrom(positionFromFen("rnbqkbnr/pp2pppp/2p5/8/P3p2P/5N2/1PPP1PP1/RNBQKB1R b KQkq - 1 4"), 5);
+  ASSERT_EQ(reports.depths.size(), 5u * 4);
+  for (std::size_t k = 0; k < reports.depths.size(); ++k) {
+    const std::string& move = reports.firstMoves[k];
+    const bool winsTheKnight = move == "e4f3" || move == "c8g4";
+    SCOPED_TRACE("depth " + std::to_string(reports.depths[k]) + ", line " + std::to_string(reports.lines[k]) + ": " +
+                 move + " " + std::to_string(reports.scores[k]));
+    if (reports.lines[k] == 1) {
+      EXPECT_TRUE(winsTheKnight);
+    }
+    if (!winsTheKnight) {
+      EXPECT_LT(reports.scores[k], 250);
+    }
   }
 }
 
