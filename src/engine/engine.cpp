@@ -72,22 +72,44 @@ void afterEngineMove(Engine& engine) { ageHistory(engine.classic.history); }
 
 namespace {
 
-// A level's search: nodes and lines by its Elo, each step of 100 Elo about
-// 1.9 times the nodes; the move chosen among the lines within a margin of
-// the best, the better the likelier. Mates are never passed by, nor lines
-// that walk into one chosen.
+// A level's search: a node budget and a margin by its Elo, read from a few
+// points fitted in games against Stockfish's levels (nodes between them on a
+// logarithmic scale, margins linearly). Below the top the search finds the
+// best few lines and the move is chosen among those within the margin of the
+// best, the better the likelier; at the top it is one line. Mates are never
+// passed by, nor lines that walk into one chosen.
+struct LevelPoint {
+  int elo;
+  double nodes;
+  int margin;  // centipawns a choice may cost
+};
+constexpr LevelPoint LevelPoints[] = {
+    {MinLevelElo, 1000, 90},
+    {1500, 2500, 75},
+    {2000, 150000, 15},
+    {MaxLevelElo, 1000000, 0},
+};
 constexpr int LevelLines = 4;
-constexpr double LevelNodesAtMin = 60;    // nodes at MinLevelElo
-constexpr double LevelNodesGrowth = 1.9;  // per 100 Elo
-constexpr int LevelMarginAtMin = 120;     // centipawns a choice may cost at MinLevelElo
-constexpr int LevelMarginAtMax = 8;       // and at MaxLevelElo
+
+// The point pair around an Elo, and how far between them it lies.
+double levelBetween(int elo, const LevelPoint*& low, const LevelPoint*& high) {
+  std::size_t k = 1;
+  while (k + 1 < std::size(LevelPoints) && elo > LevelPoints[k].elo) ++k;
+  low = &LevelPoints[k - 1];
+  high = &LevelPoints[k];
+  return std::clamp(static_cast<double>(elo - low->elo) / (high->elo - low->elo), 0.0, 1.0);
+}
 
 std::uint64_t levelNodes(int elo) {
-  return static_cast<std::uint64_t>(LevelNodesAtMin * std::pow(LevelNodesGrowth, (elo - MinLevelElo) / 100.0));
+  const LevelPoint *low, *high;
+  const double t = levelBetween(elo, low, high);
+  return static_cast<std::uint64_t>(low->nodes * std::pow(high->nodes / low->nodes, t));
 }
 
 int levelMargin(int elo) {
-  return LevelMarginAtMin - (LevelMarginAtMin - LevelMarginAtMax) * (elo - MinLevelElo) / (MaxLevelElo - MinLevelElo);
+  const LevelPoint *low, *high;
+  const double t = levelBetween(elo, low, high);
+  return static_cast<int>(std::lround(low->margin + (high->margin - low->margin) * t));
 }
 
 // A uniform number in [0, 1) (xorshift64*).
@@ -121,7 +143,7 @@ MoveEntry searchAtLevel(Engine& engine, Position& pos, const GameRecord& record)
   const std::uint64_t askedNodes = limits.maxNodes;
   const int askedLines = limits.levelLines;
   limits.maxNodes = levelNodes(engine.levelElo);
-  limits.levelLines = LevelLines;
+  limits.levelLines = levelMargin(engine.levelElo) > 0 ? LevelLines : 1;
   MoveEntry chosen = searchStrong(engine.strong, engine.search, pos, record);
   limits.maxNodes = askedNodes;
   limits.levelLines = askedLines;

@@ -26,16 +26,16 @@ TEST(Levels, LevelsMateAndTakeAFreeQueen) {
   const struct {
     const char* fen;
     const char* move;
-    int fromElo;  // the levels that see it (the lowest search two plies, whose pruning can hide a free piece)
   } cases[] = {
-      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8", MinLevelElo},  // mate in one
-      {"6k1/5ppp/8/8/3q4/7P/2N2PP1/6K1 w - - 0 1", "c2d4", 2000},     // the queen, for nothing
-      {"6k1/5ppp/8/8/8/8/2q2PPP/1R3RK1 w - - 0 1", "b1b8", 2000},     // a mate in two
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},      // mate in one
+      {"6k1/5ppp/8/8/3q4/7P/2N2PP1/6K1 w - - 0 1", "c2d4"},  // the queen, for nothing
+      {"6k1/5ppp/8/8/8/8/2q2PPP/1R3RK1 w - - 0 1", "b1b8"},  // a mate in two
   };
+  // The top level searches one line and chooses nothing: once is enough.
   for (const int elo : {MinLevelElo, 1500, 2000, MaxLevelElo}) {
     TestEngine engine;
     for (const auto& c : cases)
-      for (int trial = 0; trial < 5 && elo >= c.fromElo; ++trial)
+      for (int trial = 0; trial < (elo == MaxLevelElo ? 1 : 5); ++trial)
         EXPECT_EQ(levelMove(engine, c.fen, elo), c.move) << c.fen << " at " << elo;
   }
 }
