@@ -69,6 +69,8 @@ fi
 faulty=$here/faulty-engine.py
 check clean 0 crashes 0 KAISLA="$faulty none 0"
 check illegal-move 1 "illegal moves" 1 KAISLA="$faulty illegal 3"
+# By UCI, Polyglot catches the move and resigns for the engine.
+check illegal-move-uci 1 "illegal moves" 1 KAISLA="$faulty illegal 3 /usr/games/stockfish" PROTOCOL=uci
 check rejects-legal-move 1 "illegal moves" 1 KAISLA="$faulty reject 3"
 check crash 1 crashes 1 KAISLA="$faulty exit 3"
 check silent 1 "time forfeits" 1 KAISLA="$faulty hang 3"
