@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A deliberately faulty engine for checking that scripts/match.sh notices faults.
 
-Usage: faulty-engine.py FAULT AFTER [ENGINE]
+Usage: faulty-engine.py FAULT AFTER [ENGINE] [--log FILE]
 
 Plays the moves of ENGINE (default /usr/games/fairymax) by relaying its
 standard input and output, and after AFTER moves of its own commits FAULT
@@ -15,7 +15,8 @@ or UCI ("bestmove e2e4"):
   reject   answers the opponent's next move with "Illegal move: ..."
            (xboard's protocol only)
   none     nothing: plays the whole game as ENGINE would
-Like kaisla it ignores SIGINT and SIGTERM.
+Like kaisla it ignores SIGINT and SIGTERM. It takes kaisla's --log FILE,
+which match.sh gives every kaisla, and writes no log.
 """
 import ctypes
 import os
@@ -26,11 +27,15 @@ import threading
 
 
 def main() -> int:
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    if "--log" in args:
+        at = args.index("--log")
+        del args[at : at + 2]
+    if len(args) < 2:
         sys.stderr.write(__doc__)
         return 2
-    fault, after = sys.argv[1], int(sys.argv[2])
-    engine = sys.argv[3] if len(sys.argv) > 3 else "/usr/games/fairymax"
+    fault, after = args[0], int(args[1])
+    engine = args[2] if len(args) > 2 else "/usr/games/fairymax"
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
 
