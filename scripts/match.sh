@@ -80,6 +80,8 @@
 # transcript debug.txt, its own output xboard.txt and the command that ran
 # it, command.txt. OUT/games.pgn holds all games, OUT/finished.txt the game
 # numbers in the order the games ended (the order the SPRT takes them in).
+# scripts/pgn-legality.py OUT/games.pgn replays every game with Stockfish
+# judging the moves, Chess960 castling included.
 #
 # Exit status: 0 when kaisla (each kaisla, when both sides are kaisla)
 # neither crashed, made an illegal move (or rejected a legal one), lost on
