@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """A deliberately faulty engine for checking that scripts/match.sh notices faults.
 
-Usage: faulty-engine.py FAULT AFTER [ENGINE]
+Usage: faulty-engine.py FAULT AFTER [ENGINE] [--log FILE]
 
 Plays the moves of ENGINE (default /usr/games/fairymax) by relaying its
 standard input and output, and after AFTER moves of its own commits FAULT
-instead of its next move:
-  illegal  announces a move that no side can make ("move a1a8" with a rook
+instead of its next move. ENGINE may speak xboard's protocol ("move e2e4")
+or UCI ("bestmove e2e4"):
+  illegal  announces a move that no side can make (a1a8 with a rook
            standing on a1 behind its own pawn, or from an empty square)
   exit     exits at once with status 3
   segv     dies of a segmentation fault
   hang     goes silent and never moves again (the clock runs out)
   reject   answers the opponent's next move with "Illegal move: ..."
+           (xboard's protocol only)
   none     nothing: plays the whole game as ENGINE would
-Like kaisla it ignores SIGINT and SIGTERM.
+Like kaisla it ignores SIGINT and SIGTERM. It takes kaisla's --log FILE,
+which match.sh gives every kaisla, and writes no log.
 """
 import ctypes
 import os
@@ -24,11 +27,15 @@ import threading
 
 
 def main() -> int:
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    if "--log" in args:
+        at = args.index("--log")
+        del args[at : at + 2]
+    if len(args) < 2:
         sys.stderr.write(__doc__)
         return 2
-    fault, after = sys.argv[1], int(sys.argv[2])
-    engine = sys.argv[3] if len(sys.argv) > 3 else "/usr/games/fairymax"
+    fault, after = args[0], int(args[1])
+    engine = args[2] if len(args) > 2 else "/usr/games/fairymax"
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
 
@@ -47,7 +54,7 @@ def main() -> int:
             with lock:
                 if state["faulted"] and fault in ("hang", "illegal"):
                     continue
-                if line.startswith("move "):
+                if line.startswith(("move ", "bestmove ")):
                     if state["moves"] >= after and fault in ("illegal", "exit", "segv", "hang"):
                         state["faulted"] = True
                         if fault in ("exit", "segv"):
@@ -58,7 +65,7 @@ def main() -> int:
                                 ctypes.string_at(0)  # reads address 0
                             os._exit(3)
                         if fault == "illegal":
-                            out("move a1a8\n")
+                            out(line.split()[0] + " a1a8\n")
                         continue
                     state["moves"] += 1
                 out(line)

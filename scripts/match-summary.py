@@ -191,6 +191,12 @@ class Game:
             self.fault(loser, "illegal", reason)
         elif loser and search(r"False (win|draw|loss)? ?claim", reason, re.IGNORECASE):
             self.fault(loser, "claim", reason)
+        # Polyglot checks a UCI engine's moves itself and resigns for it, e.g.
+        # "polyglot: resign (illegal engine move by white: b1b2)": xboard never
+        # sees the move.
+        match = search(r"illegal engine move by (white|black)", reason)
+        if match:
+            self.fault(match.group(1), "illegal", reason)
 
         # xboard names the side that sent an illegal move: first is White.
         out = slurp(folder + "/xboard.txt") or ""

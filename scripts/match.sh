@@ -4,8 +4,8 @@
 #
 # Usage: scripts/match.sh [GAMES] [OPPONENT]
 #   GAMES     number of games (default 10); kaisla has White in the odd ones
-#   OPPONENT  fairymax (default), phalanx, gnuchess and stockfish (both by UCI),
-#             self (kaisla against itself), kaisla (a second kaisla: KAISLA_B),
+#   OPPONENT  fairymax (default), phalanx, gnuchess, stockfish and glaurung
+#             (the last three by UCI), self (kaisla against itself), kaisla (a second kaisla: KAISLA_B),
 #             or the command of another engine (xboard protocol 2 unless
 #             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb,
 #             Python 3 and Polyglot (for UCI) are installed from Debian when
@@ -37,6 +37,18 @@
 #                 the script passes -lpi itself, with each position played
 #                 twice in a row, kaisla White and then Black (as -lpi -2),
 #                 and starts over after the last position.
+#   VARIANT       the variant played, given to xboard as -variant (e.g.
+#                 fischerandom for Chess960); default: normal chess, no
+#                 -variant. Both engines must announce it (protocol 2's
+#                 feature variants; Polyglot announces fischerandom for a UCI
+#                 engine with the option UCI_Chess960 and sets it).
+#                 With fischerandom and no START_FEN_FILE, each pair of games
+#                 starts from one Chess960 position, kaisla White and then
+#                 Black, given to xboard by its number 0-959 (-defaultFrcPosition;
+#                 518 is the standard position). The numbers are drawn at
+#                 random from FRC_SEED, each once until all 960 are used.
+#   FRC_SEED      the seed for those numbers (default: a random one, written
+#                 to match.txt; the same seed gives the same positions again)
 #   CONCURRENCY   games played at once, each in its own Xvfb and xboard
 #                 (default 1). The machine's cores are shared: keep it at or
 #                 below the number of cores, and at 1 when pondering.
@@ -68,6 +80,8 @@
 # transcript debug.txt, its own output xboard.txt and the command that ran
 # it, command.txt. OUT/games.pgn holds all games, OUT/finished.txt the game
 # numbers in the order the games ended (the order the SPRT takes them in).
+# scripts/pgn-legality.py OUT/games.pgn replays every game with Stockfish
+# judging the moves, Chess960 castling included.
 #
 # Exit status: 0 when kaisla (each kaisla, when both sides are kaisla)
 # neither crashed, made an illegal move (or rejected a legal one), lost on
@@ -90,6 +104,8 @@ START_FEN_FILE=${START_FEN_FILE:-}
 SPRT=${SPRT:-}
 ADJUDICATE=${ADJUDICATE:-}
 DRAW_MOVES=${DRAW_MOVES:-}
+VARIANT=${VARIANT:-}
+FRC_SEED=${FRC_SEED:-$((RANDOM * 32768 + RANDOM))}
 ALPHA=${ALPHA:-0.05}
 BETA=${BETA:-0.05}
 KAISLA_ARGS=${KAISLA_ARGS:-}
@@ -105,6 +121,8 @@ die() { echo "match: $*" >&2; exit 2; }
 [[ -z $INC || $INC =~ ^[0-9]+(\.[0-9]+)?$ ]] || die "INC must be seconds, not '$INC'"
 [[ -z $ADJUDICATE || $ADJUDICATE =~ ^[1-9][0-9]*$ ]] || die "ADJUDICATE must be centipawns, not '$ADJUDICATE'"
 [[ -z $DRAW_MOVES || $DRAW_MOVES =~ ^[1-9][0-9]*$ ]] || die "DRAW_MOVES must be a number of moves, not '$DRAW_MOVES'"
+[[ -z $VARIANT || $VARIANT =~ ^[a-z][a-z0-9]*$ ]] || die "VARIANT must be a variant's name as xboard's -variant takes it, not '$VARIANT'"
+[[ $FRC_SEED =~ ^[0-9]+$ ]] || die "FRC_SEED must be a number, not '$FRC_SEED'"
 [[ $PONDER_FIRST == [01] ]] || die "PONDER_FIRST must be 0 or 1, not '$PONDER_FIRST'"
 [[ $CONCURRENCY =~ ^[1-9][0-9]*$ ]] || die "CONCURRENCY must be a positive number, not '$CONCURRENCY'"
 valid_protocol() { [[ $2 == 1 || $2 == 2 || $2 == uci ]] || die "$1 must be 1, 2 or uci, not '$2'"; }
@@ -128,6 +146,7 @@ case $opponent in
     # Its UCI mode answers at once.
     gnuchess) opponent_cmd=gnuchess opponent_args=--uci opponent_protocol=uci ;;
     stockfish) opponent_cmd=stockfish opponent_protocol=uci ;;
+    glaurung) opponent_cmd=glaurung opponent_protocol=uci ;;
     self) opponent_protocol=$PROTOCOL opponent_is_kaisla=1 opponent_args=$KAISLA_ARGS ;;
     kaisla) opponent_protocol=${PROTOCOL_B:-$PROTOCOL} opponent_is_kaisla=1 opponent_args=$KAISLA_B_ARGS ;;
     *) opponent_cmd=$opponent opponent_protocol=${PROTOCOL_B:-2} ;;
@@ -141,7 +160,7 @@ export PATH="$PATH:/usr/games"
 # The Debian package of a known command, for installing it when missing.
 package_of() {
     case ${1##*/} in
-        fairymax | phalanx | stockfish | polyglot | xboard | python3) echo "${1##*/}" ;;
+        fairymax | phalanx | stockfish | glaurung | polyglot | xboard | python3) echo "${1##*/}" ;;
         gnuchess | gnuchessx) echo gnuchess ;;
         xvfb-run) echo xvfb ;;
     esac
@@ -216,6 +235,21 @@ if [[ -n $START_FEN_FILE ]]; then
     ((positions > 0)) || die "no FEN position in '$START_FEN_FILE' (one a line)"
 fi
 
+# Chess960 start positions by number, one for each pair of games: a random
+# order of the 960 numbers from FRC_SEED, repeated when the match needs more.
+frc_numbers=()
+if [[ $VARIANT == fischerandom && $positions == 0 ]]; then
+    mapfile -t frc_numbers < <("$python" -c '
+import random, sys
+seed, pairs = int(sys.argv[1]), int(sys.argv[2])
+order = []
+rng = random.Random(seed)
+while len(order) < pairs:
+    order += rng.sample(range(960), 960)
+print(*order[:pairs], sep="\n")' "$FRC_SEED" $(((games + 1) / 2)))
+    ((${#frc_numbers[@]} == (games + 1) / 2)) || die "could not draw the Chess960 positions"
+fi
+
 # The game can take 240 moves a side: so many controls of the clock each,
 # plus a minute for start-up and slack.
 if [[ -z ${GAME_TIMEOUT:-} ]]; then
@@ -270,6 +304,8 @@ if ((opponent_is_kaisla)); then opponent_args=$(with_log "$opponent_args"); fi
     echo "ponder_first=$PONDER_FIRST"
     echo "start_fen_file=$START_FEN_FILE"
     echo "positions=$positions"
+    echo "variant=$VARIANT"
+    ((${#frc_numbers[@]})) && echo "frc_seed=$FRC_SEED"
     echo "concurrency=$CONCURRENCY"
     echo "sprt=$SPRT"
     echo "alpha=$ALPHA"
@@ -344,6 +380,12 @@ play_game() {
         position=$((((i - 1) / 2) % positions + 1))
         extra+=(-lpf "$START_FEN_FILE" -lpi "$position")
     fi
+    [[ -n $VARIANT ]] && extra+=(-variant "$VARIANT")
+    local frc_position=
+    if ((${#frc_numbers[@]})); then
+        frc_position=${frc_numbers[(i - 1) / 2]}
+        extra+=(-defaultFrcPosition "$frc_position")
+    fi
 
     # HOME keeps the user's xboard settings out, and xboard's own settings out
     # of the user's home. Without -delayAfterQuit -1 xboard would kill the
@@ -369,6 +411,7 @@ play_game() {
         echo "xboard_status=$status"
         echo "seconds=$(($(date +%s) - start))"
         ((position)) && echo "start_position=$position"
+        [[ -n $frc_position ]] && echo "frc_position=$frc_position"
     } >"$g/game.txt"
     [[ -f $g/game.pgn ]] && flock "$OUT/games.pgn.lock" sh -c 'cat "$1" >>"$2"' sh "$g/game.pgn" "$OUT/games.pgn"
     echo "$i" >>"$OUT/finished.txt"
@@ -394,7 +437,7 @@ what="kaisla ($KAISLA${KAISLA_ARGS:+ $KAISLA_ARGS}, protocol $PROTOCOL) against 
 [[ $opponent == kaisla ]] && what+=" B"
 [[ $opponent == kaisla || $opponent_cmd != "$KAISLA" ]] &&
     what+=" ($opponent_cmd${opponent_args:+ $opponent_args}, protocol $opponent_protocol)"
-echo "match: $games games, $what, $MPS moves in $TC min${SPRT:+, SPRT $SPRT}; results in $OUT" >&2
+echo "match: $games games${VARIANT:+ of $VARIANT}, $what, $MPS moves in $TC min${SPRT:+, SPRT $SPRT}; results in $OUT" >&2
 match_start=$(date +%s)
 next=1 stopped=0
 while :; do

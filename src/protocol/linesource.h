@@ -16,7 +16,11 @@
 #include <thread>
 #include <vector>
 
-constexpr int MaxLineLength = 1024;  // characters of a line kept; a longer line is cut and marked
+// Characters of a line kept; a longer line is cut and marked. A UCI GUI
+// sends the whole game with each "position": the longest is a FEN and as
+// many moves as the engine keeps (MaxGamePlies), each of up to five
+// characters and a blank (uci.cpp checks that it fits).
+constexpr int MaxLineLength = 16 * 1024;
 
 struct Line {
   char text[MaxLineLength + 1];  // without its end of line ("\n", "\r\n")

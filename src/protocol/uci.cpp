@@ -254,6 +254,10 @@ void identify(Uci& u) {
 }
 
 // "position startpos|fen F [moves M...]": all or nothing.
+// "position fen", the longest FEN with its counters, " moves" and every move
+// of the longest game kept (promotions have five characters).
+static_assert(MaxLineLength >= 13 + 100 + 6 + 6 * MaxGamePlies, "a position of the longest game fits a line");
+
 void setPosition(Uci& u, const Word* words, int count) {
   Position start;
   int next = 1;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "protocol/session.h"
 #include "protocol/xboard1.h"
 #include "rules/gameend.h"
 #include "support/engine_fixture.h"
@@ -217,6 +218,31 @@ TEST_F(EngineRun, ThinkingLinesOnOutputAndInTheLog) {
   }
   EXPECT_GE(iterations, 3) << r.output;
   EXPECT_EQ(lastMove.size(), 4u) << r.output;
+}
+
+// A UCI GUI sends the whole game with each "position": a long game from a
+// FEN (a Chess960 start) is a line of some ten thousand characters, read
+// through the engine's own input reader. A game of as many plies as the
+// engine keeps is taken whole; one ply more is refused as such, and the
+// position before stays.
+TEST_F(EngineRun, UciTakesAPositionOfTheLongestGameItKeeps) {
+  EngineSetup setup;
+  setup.bookPath = nullptr;
+  const std::string start = "position fen bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1 moves";
+  std::string moves;
+  for (int i = 0; i < (MaxGamePlies - 4) / 4; ++i) moves += " d1c3 d8c6 c3d1 c6d8";
+  moves += " e2e4 e7e5 d1c3 d8c6";
+  ASSERT_GT(start.size() + moves.size(), 10000u);
+  const Result r = run(
+      "uci\nsetoption name UCI_Chess960 value true\n" + start + moves + "\n" + start + moves + " c3d5\nquit\n", setup);
+  EXPECT_EQ(r.output.find("too long"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("info string position refused: move " + std::to_string(MaxGamePlies + 1) +
+                          " \"c3d5\" is not legal\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(samePosition(
+      engine_->game.position,
+      positionFromFen("bbq1nrkr/pppp1ppp/2n5/4p3/4P3/2N5/PPPP1PPP/BBQ1NRKR w HFhf - 2 1", Variant::Chess960)));
 }
 
 // The front ends read the game's position while the search runs (UCI takes
