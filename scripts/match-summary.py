@@ -283,9 +283,9 @@ def match_stats(argv):
     exit status returned (1 when it broke down, as its own process would)."""
     sys.dont_write_bytecode = True  # no __pycache__ in scripts/
     try:
-        spec = importlib.util.spec_from_file_location("match_stats", HERE + "/match-stats.py")
-        stats = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(stats)
+        found = importlib.util.spec_from_file_location("match_stats", HERE + "/match-stats.py")
+        stats = importlib.util.module_from_spec(found)
+        found.loader.exec_module(stats)
         status = stats.main(argv)
     except Exception:
         traceback.print_exc()
