@@ -1,8 +1,12 @@
 #include "search/strong/tt.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -33,7 +37,28 @@ inline TableEntry* bucketOf(const TranspositionTable& table, Key key) {
   return &table.entries[(key & (table.bucketCount - 1)) * BucketEntries];
 }
 
+// Zeroed entries, or null when the machine cannot give that much memory. A
+// table of a large page or more is aligned to large pages and, on Linux,
+// asks for them: the probes land all over the table, and with small pages
+// nearly every one would also miss the address cache.
+constexpr std::size_t LargePage = std::size_t{1} << 21;
+
+TableEntry* allocateEntries(std::size_t count) {
+  const std::size_t bytes = count * sizeof(TableEntry);
+  const std::size_t alignment = bytes >= LargePage ? LargePage : 64;
+  const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
+  void* memory = std::aligned_alloc(alignment, size);
+  if (!memory) return nullptr;
+#if defined(MADV_HUGEPAGE)
+  if (alignment == LargePage) madvise(memory, size, MADV_HUGEPAGE);
+#endif
+  std::memset(memory, 0, bytes);
+  return static_cast<TableEntry*>(memory);
+}
+
 }  // namespace
+
+void FreeEntries::operator()(TableEntry* entries) const { std::free(entries); }
 
 void resizeTable(TranspositionTable& table, int megabytes) {
   if (megabytes < 1) megabytes = 1;
@@ -49,10 +74,10 @@ void resizeTable(TranspositionTable& table, int megabytes) {
   // come zeroed, so a new table needs no clearing.
   table.entries.reset();
   while (!table.entries && buckets > 1) {
-    table.entries.reset(new (std::nothrow) TableEntry[buckets * BucketEntries]());
+    table.entries.reset(allocateEntries(buckets * BucketEntries));
     if (!table.entries) buckets /= 2;
   }
-  if (!table.entries) table.entries = std::make_unique<TableEntry[]>(BucketEntries);
+  if (!table.entries) table.entries.reset(allocateEntries(BucketEntries));
   table.bucketCount = buckets;
   table.age = 0;
 }

@@ -32,8 +32,14 @@ struct TableEntry {
   std::uint64_t data;
 };
 
+// The table's memory comes from std::aligned_alloc (aligned to large pages
+// where the system has them), so it goes back through std::free.
+struct FreeEntries {
+  void operator()(TableEntry* entries) const;
+};
+
 struct TranspositionTable {
-  std::unique_ptr<TableEntry[]> entries;
+  std::unique_ptr<TableEntry[], FreeEntries> entries;
   std::size_t bucketCount;  // a power of two
   std::uint8_t age;         // the current search generation, 0 to 63
 };
