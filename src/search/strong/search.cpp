@@ -166,12 +166,39 @@ inline bool mayLoseExchange(Move m) {
   return SeeValue[pieceKind(movePiece(m))] > SeeValue[victim] && movePromotion(m) == PromotionNone;
 }
 
+// A move's piece and target, the index of the counter-move and continuation tables.
+inline int pieceTarget(Move m) { return (movePiece(m) + 6) * 64 + moveTo(m); }
+
+// The continuation rows of a node: those of the moves one and two plies
+// before it, null where that move was a null move or there was none.
+struct ContinuationRows {
+  std::int16_t* rows[2];
+};
+
+inline ContinuationRows continuationRows(StrongWorker& w, int ply) {
+  ContinuationRows c{{nullptr, nullptr}};
+  for (int back = 1; back <= 2; ++back)
+    if (ply >= back && w.playedMove[ply - back])
+      c.rows[back - 1] = w.continuation[pieceTarget(w.playedMove[ply - back])];
+  return c;
+}
+
+// How well a quiet move did: by its squares, and after the last two moves.
+inline int quietHistory(const StrongWorker& w, const ContinuationRows& c, int side, Move m) {
+  int score = w.history[side][moveFrom(m) * 64 + moveTo(m)];
+  const int target = pieceTarget(m);
+  for (const std::int16_t* row : c.rows)
+    if (row) score += row[target];
+  return score;
+}
+
 void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
                       std::uint16_t tableMove) {
   StrongWorker& w = t.w;
   int* scores = w.moveScores[ply];
   const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
-  const Move counter = previous ? w.counterMoves[(movePiece(previous) + 6) * 64 + moveTo(previous)] : 0;
+  const Move counter = previous ? w.counterMoves[pieceTarget(previous)] : 0;
+  const ContinuationRows rows = continuationRows(w, ply);
   int i = 0;
   for (const MoveEntry* e = first; e != end; ++e, ++i) {
     const Move m = e->move;
@@ -189,7 +216,7 @@ void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* 
     else if (counter && sameMove(m, counter))
       score = KillerScore;
     else
-      score = w.history[pos.sideToMove][moveFrom(m) * 64 + moveTo(m)];
+      score = quietHistory(w, rows, pos.sideToMove, m);
     scores[i] = score;
   }
 }
@@ -215,6 +242,15 @@ inline void updateHistory(std::int16_t& entry, int bonus) {
   entry = static_cast<std::int16_t>(value > HistoryLimit    ? HistoryLimit
                                     : value < -HistoryLimit ? -HistoryLimit
                                                             : value);
+}
+
+// A quiet move's histories after a cut-off: a bonus for the move that cut,
+// a malus for those tried before it.
+inline void rewardQuiet(StrongWorker& w, const ContinuationRows& c, int side, Move m, int bonus) {
+  updateHistory(w.history[side][moveFrom(m) * 64 + moveTo(m)], bonus);
+  const int target = pieceTarget(m);
+  for (std::int16_t* row : c.rows)
+    if (row) updateHistory(row[target], bonus);
 }
 
 int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
@@ -449,15 +485,15 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         if (score >= beta) {
           if (quiet) {
             const int bonus = std::min(depth * depth, HistoryBonusCap);
-            updateHistory(w.history[side][moveFrom(m) * 64 + moveTo(m)], bonus);
-            for (int q = 0; q < quietsTried && q < QuietsRemembered; ++q)
-              updateHistory(w.history[side][moveFrom(quiets[q]) * 64 + moveTo(quiets[q])], -bonus);
+            const ContinuationRows rows = continuationRows(w, ply);
+            rewardQuiet(w, rows, side, m, bonus);
+            for (int q = 0; q < quietsTried && q < QuietsRemembered; ++q) rewardQuiet(w, rows, side, quiets[q], -bonus);
             if (!sameMove(m, w.killers[ply][0])) {
               w.killers[ply][1] = w.killers[ply][0];
               w.killers[ply][0] = m;
             }
             const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
-            if (previous) w.counterMoves[(movePiece(previous) + 6) * 64 + moveTo(previous)] = m;
+            if (previous) w.counterMoves[pieceTarget(previous)] = m;
           }
           break;
         }
@@ -567,6 +603,12 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
 
 // The quiescence search without a table, keeping in `leaf` the position its
 // principal variation ends in.
+void clearHistories(StrongWorker& w) {
+  std::fill(&w.history[0][0], &w.history[0][0] + 2 * 64 * 64, std::int16_t{0});
+  std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
+  std::fill(&w.continuation[0][0], &w.continuation[0][0] + 13 * 64 * 13 * 64, std::int16_t{0});
+}
+
 int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& leaf) {
   leaf = pos;
   if (ply >= MaxPly - 2) return evaluateTapered(pos);
@@ -641,8 +683,7 @@ void setStrongThreads(StrongSearch& strong, int threads) {
     if (!strong.workers[k]) {
       strong.workers[k] = std::make_unique<StrongWorker>();
       StrongWorker& w = *strong.workers[k];
-      std::fill(&w.history[0][0], &w.history[0][0] + 2 * 64 * 64, std::int16_t{0});
-      std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
+      clearHistories(w);
     }
   strong.threads = threads;
 }
@@ -654,8 +695,7 @@ void clearStrongSearch(StrongSearch& strong) {
   clearTable(strong.table);
   for (auto& worker : strong.workers) {
     if (!worker) continue;
-    std::fill(&worker->history[0][0], &worker->history[0][0] + 2 * 64 * 64, std::int16_t{0});
-    std::fill(&worker->counterMoves[0], &worker->counterMoves[0] + 13 * 64, Move{0});
+    clearHistories(*worker);
   }
 }
 

@@ -48,7 +48,10 @@ struct StrongWorker {
   std::int16_t history[2][64 * 64];    // [side][from * 64 + to]: quiet move success
   Move killers[MaxPly][2];
   Move counterMoves[13 * 64];  // [previous move's piece + 6][its target]: the reply that refuted it
-  Move playedMove[MaxPly];     // the move made at each ply on the way, 0 for a null move
+  // [a move's piece + 6][its target] of the move one and two plies before,
+  // then of a quiet reply: how well the reply did after that move.
+  std::int16_t continuation[13 * 64][13 * 64];
+  Move playedMove[MaxPly];  // the move made at each ply on the way, 0 for a null move
   int staticEval[MaxPly];
   int pvLength[MaxPly];
   Move pv[MaxPly][MaxPly];
