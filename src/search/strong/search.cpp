@@ -120,6 +120,11 @@ inline bool hasPieces(const Position& pos, int side) {
                        : (pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens) != 0;
 }
 
+// The side has its king alone.
+inline bool hasBareKing(const Position& pos, int side) {
+  return !hasPieces(pos, side) && !(side == White ? pos.WhitePawns : pos.BlackPawns);
+}
+
 // The position repeats one since the last capture or pawn move.
 inline bool isRepeated(const StrongWorker& w, int index, int fiftyCounter) {
   const Key key = w.path[index];
@@ -298,9 +303,11 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 
   if (!pvNode && !checked) {
-    // Step 4 (+28 Elo). Reverse futility: far enough above beta, the node stands.
+    // Step 4 (+28 Elo). Reverse futility: far enough above beta, the node
+    // stands. Not against a bare king, which is mated rather than outscored:
+    // the static value would cut off the node where the mate is.
     if (depth <= ReverseFutilityDepth && eval - ReverseFutilityMargin * (depth - improving) >= beta &&
-        absolute(beta) < StrongMateBound)
+        absolute(beta) < StrongMateBound && !hasBareKing(pos, pos.sideToMove ^ 1))
       return eval;
 
     // Step 5 (+67 Elo). Null move: passing still holds beta, so a real move will. Not
