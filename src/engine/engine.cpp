@@ -232,10 +232,12 @@ void startEngine(Engine& engine, const EngineSetup& setup) {
   setStrengthLimit(engine, false, MaxLevelElo);
   engine.levelRandom =
       (setup.seedFromTime ? static_cast<std::uint64_t>(std::time(nullptr)) : setup.bookSeed) | 0x9E3779B97F4A7C15ull;
+  // An engine started again forgets its last run, before the sizes are set:
+  // its table is cleared once here, and not again by the resizing.
+  forgetSearches(engine);
   setHashMegabytes(engine, setup.hashMegabytes);
   setSearchThreads(engine, setup.threads);
   setSearchStyle(engine, setup.style);
-  forgetSearches(engine);  // an engine started again forgets its last run
   engine.search.counters.log = &engine.log;
   engine.search.report = {};
   newGame(engine.game);

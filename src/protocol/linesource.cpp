@@ -68,10 +68,10 @@ int readerWaiting(void* context) {
 
 // Only the engine's thread takes lines out, so a line it has seen stays in
 // place until it takes it; the reader only adds behind.
-const Line& readerAt(void* context, int index) {
+const char* readerAt(void* context, int index) {
   InputReader& reader = *static_cast<InputReader*>(context);
   std::lock_guard<std::mutex> lock(reader.mutex);
-  return reader.ring[(reader.first + index) % InputReader::Capacity];
+  return reader.ring[(reader.first + index) % InputReader::Capacity].text;
 }
 
 void readerTake(void* context, int index, Line& line) {
@@ -92,6 +92,13 @@ int scriptVisibleEnd(const ScriptSource& script) {
                                                                  : static_cast<int>(script.lines.size());
 }
 
+// A line of the script copied out, its end included.
+void copyScriptLine(const ScriptSource& script, int index, Line& line) {
+  const ScriptLine& from = script.lines[index];
+  std::memcpy(line.text, script.text.data() + from.start, from.length + 1);
+  line.cut = from.cut;
+}
+
 void skipTaken(ScriptSource& script) {
   while (script.nextIndex < static_cast<int>(script.lines.size()) && script.taken[script.nextIndex]) ++script.nextIndex;
 }
@@ -103,7 +110,7 @@ bool scriptNext(void* context, Line& line) {
   // Reading past the batch: the engine waits, so the GUI sends the next one.
   while (script.nextIndex >= scriptVisibleEnd(script)) ++script.batch;
   script.idleAsks = 0;
-  line = script.lines[script.nextIndex];
+  copyScriptLine(script, script.nextIndex, line);
   script.taken[script.nextIndex++] = true;
   return true;
 }
@@ -132,15 +139,15 @@ void scriptIdle(void* context) {
 
 void readerIdle(void*) {}
 
-const Line& scriptAt(void* context, int index) {
+const char* scriptAt(void* context, int index) {
   ScriptSource& script = *static_cast<ScriptSource*>(context);
-  return script.lines[scriptIndex(script, index)];
+  return script.text.data() + script.lines[scriptIndex(script, index)].start;
 }
 
 void scriptTake(void* context, int index, Line& line) {
   ScriptSource& script = *static_cast<ScriptSource*>(context);
   const int i = scriptIndex(script, index);
-  line = script.lines[i];
+  copyScriptLine(script, i, line);
   script.taken[i] = true;
   skipTaken(script);
 }
@@ -165,7 +172,7 @@ ScriptSource& loaded(void* context) {
 }
 bool fileNext(void* context, Line& line) { return scriptNext(&loaded(context), line); }
 int fileWaiting(void* context) { return scriptWaiting(&loaded(context)); }
-const Line& fileAt(void* context, int index) { return scriptAt(&loaded(context), index); }
+const char* fileAt(void* context, int index) { return scriptAt(&loaded(context), index); }
 void fileTake(void* context, int index, Line& line) { scriptTake(&loaded(context), index, line); }
 void fileIdle(void* context) { scriptIdle(&loaded(context)); }
 bool fileEnded(void* context) { return scriptEnded(&loaded(context)); }
@@ -188,25 +195,30 @@ LineSource readerSource(InputReader& reader) {
 }
 
 void loadScript(ScriptSource& script, const std::string& text) {
-  const int revealAfter = script.revealAfter;
-  script = ScriptSource{};
-  script.revealAfter = revealAfter;
+  script.text.clear();
+  script.lines.clear();
+  script.batchEnd.clear();
+  script.nextIndex = script.batch = script.idleAsks = 0;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string piece = text.substr(start, end - start);
+    const std::size_t pieceLength = end - start;
+    const char* piece = text.data() + start;
     start = end + 1;
-    if (piece.empty() || piece == "\r") {
+    if (pieceLength == 0 || (pieceLength == 1 && piece[0] == '\r')) {
       if (script.batchEnd.empty() || script.batchEnd.back() != static_cast<int>(script.lines.size()))
         script.batchEnd.push_back(static_cast<int>(script.lines.size()));
       continue;
     }
-    Line line{};
-    line.cut = piece.size() > MaxLineLength;
-    std::memcpy(line.text, piece.data(), line.cut ? MaxLineLength : piece.size());
-    trimEnd(line.text);
-    script.lines.push_back(line);
+    // As a line read from a stream: cut to MaxLineLength and without the
+    // carriage returns at its end (a '\0' in it ends its text all the same).
+    const bool cut = pieceLength > MaxLineLength;
+    std::size_t length = cut ? MaxLineLength : pieceLength;
+    while (length > 0 && piece[length - 1] == '\r') --length;
+    script.lines.push_back({script.text.size(), length, cut});
+    script.text.append(piece, length);
+    script.text.push_back('\0');
   }
   script.taken.assign(script.lines.size(), false);
 }

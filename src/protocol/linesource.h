@@ -10,6 +10,7 @@
 // that tests and fuzzers run without threads and with repeatable timing.
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -31,7 +32,7 @@ struct LineSource {
   void* context;
   bool (*next)(void* context, Line& line);             // waits; false at the end of input
   int (*waiting)(void* context);                       // lines arrived and not yet taken
-  const Line& (*at)(void* context, int index);         // one of them, 0 the oldest
+  const char* (*at)(void* context, int index);         // the text of one of them, 0 the oldest
   void (*take)(void* context, int index, Line& line);  // takes one of them out of turn
   void (*idle)(void* context);                         // a search that only the GUI can end has nothing to read
   bool (*ended)(void* context);                        // nothing waits and nothing more will come: the input is closed
@@ -39,7 +40,7 @@ struct LineSource {
 
 inline bool nextLine(LineSource& source, Line& line) { return source.next(source.context, line); }
 inline int waitingLines(LineSource& source) { return source.waiting(source.context); }
-inline const Line& waitingLine(LineSource& source, int index) { return source.at(source.context, index); }
+inline const char* waitingLine(LineSource& source, int index) { return source.at(source.context, index); }
 inline void takeLine(LineSource& source, int index, Line& line) { source.take(source.context, index, line); }
 inline void idleLines(LineSource& source) { source.idle(source.context); }
 inline bool inputEnded(LineSource& source) { return source.ended(source.context); }
@@ -69,10 +70,19 @@ LineSource readerSource(InputReader& reader);
 // the GUI waited for the engine's answer before sending the next batch).
 // A search that runs on without end (analysis, pondering) sees the next
 // batch once it has been idle `revealAfter` times with nothing to read.
+// The lines are kept one after another in one text, each only as long as it
+// is (the fuzzers load one for each input).
+struct ScriptLine {
+  std::size_t start;  // of its text in ScriptSource::text
+  std::size_t length;
+  bool cut;
+};
+
 struct ScriptSource {
   int revealAfter = 100;  // idle calls before the next batch arrives
 
-  std::vector<Line> lines;
+  std::string text;  // the lines, each ended by '\0'
+  std::vector<ScriptLine> lines;
   std::vector<int> batchEnd;  // one past the last line of each batch
   std::vector<bool> taken;
   int nextIndex = 0;  // the oldest line not yet handed out
@@ -80,7 +90,7 @@ struct ScriptSource {
   int idleAsks = 0;   // idle calls since the last batch arrived
 };
 
-void loadScript(ScriptSource& script, const std::string& text);
+void loadScript(ScriptSource& script, const std::string& text);  // in place of what it held
 LineSource scriptSource(ScriptSource& script);
 
 // The rest of a stream as a script, read at the first use, on the engine's

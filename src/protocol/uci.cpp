@@ -185,7 +185,7 @@ bool pollUci(void* context) {
   }
   LineSource& source = u.source;
   for (int i = 0; i < waitingLines(source);) {
-    const Words w = splitCommand(waitingLine(source, i).text);
+    const Words w = splitCommand(waitingLine(source, i));
     Line taken;
     if (w.command == "isready") {
       takeLine(source, i, taken);

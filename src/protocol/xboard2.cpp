@@ -286,8 +286,7 @@ bool pollXboard(void* context) {
   Xboard& x = *static_cast<Xboard*>(context);
   LineSource& source = x.source;
   for (int i = 0; i < waitingLines(source);) {
-    const Line& line = waitingLine(source, i);
-    const Words w = splitCommand(line.text);
+    const Words w = splitCommand(waitingLine(source, i));
     const std::string& c = w.command;
     Line taken;
     if (c == "quit") {

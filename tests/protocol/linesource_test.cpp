@@ -42,7 +42,7 @@ TEST(InputReader, LinesCanBeTakenOutOfTurn) {
   const std::string text = "ping 1\n?\nforce\n";
   ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   while (waitingLines(source) < 3) usleep(1000);
-  EXPECT_STREQ(waitingLine(source, 1).text, "?");
+  EXPECT_STREQ(waitingLine(source, 1), "?");
   Line taken;
   takeLine(source, 1, taken);
   EXPECT_STREQ(taken.text, "?");
@@ -84,8 +84,26 @@ TEST(ScriptSource, BatchesArriveWhenTheEngineWaitsOrIdles) {
   EXPECT_EQ(waitingLines(source), 0) << "the next batch waits for the engine";
   for (int i = 0; i < script.revealAfter; ++i) idleLines(source);
   EXPECT_EQ(waitingLines(source), 2) << "an endless search sees it after a while";
-  EXPECT_STREQ(waitingLine(source, 1).text, "force");
+  EXPECT_STREQ(waitingLine(source, 1), "force");
   EXPECT_EQ(readAll(source), (std::vector<std::string>{"ping 1", "force", "quit"}));
+}
+
+// The end of line and carriage returns dropped, a line longer than
+// MaxLineLength cut and marked, a line ended at a '\0'. A script loaded
+// again holds only the new text, from its start.
+TEST(ScriptSource, ShapesTheLines) {
+  ScriptSource script;
+  loadScript(script, "ping 1\nforce\n\nquit\n");
+  LineSource source = scriptSource(script);
+  Line line;
+  ASSERT_TRUE(nextLine(source, line));
+  const std::string longLine(MaxLineLength + 50, 'x');
+  loadScript(script, "new\r\r\n" + longLine + "\n\r\nab" + std::string(1, '\0') + "cd\n" +
+                         std::string(MaxLineLength, 'y') + "\nlast");
+  EXPECT_EQ(waitingLines(source), 2) << "the first batch, up to the blank line";
+  EXPECT_STREQ(waitingLine(source, 0), "new");
+  EXPECT_EQ(readAll(source), (std::vector<std::string>{"new", std::string(MaxLineLength, 'x') + " [cut]", "ab",
+                                                       std::string(MaxLineLength, 'y'), "last"}));
 }
 
 TEST(SplitCommand, WordAndRest) {

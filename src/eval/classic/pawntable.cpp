@@ -1,5 +1,7 @@
 #include "eval/classic/pawntable.h"
 
+#include <cstring>
+
 #include "board/tables.h"
 #include "eval/classic/tables.h"
 
@@ -116,8 +118,7 @@ PawnEntry pawnEntry(Bitboard whitePawns, Bitboard blackPawns) {
   return entry;
 }
 
-void clearPawnTable(PawnTable& table) {
-  PawnEntry none{};
-  none.whitePawns = none.blackPawns = ~0ull;
-  for (PawnEntry& entry : table.entries) entry = none;
-}
+// An entry of zeros is the pawnless formation's own (no pawns, no terms), so
+// wherever it lies it is right for the key it holds: a cleared table is one
+// of zeros.
+void clearPawnTable(PawnTable& table) { std::memset(table.entries, 0, sizeof table.entries); }

@@ -1,13 +1,30 @@
 #include "search/classic/classic.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Every entry of a range set to `e`: the first one, then copies of what is
+// set in blocks that double (a handful of block copies for the whole table).
+void fillEntries(MoveEntry* first, std::size_t count, const MoveEntry& e) {
+  if (count == 0) return;
+  first[0] = e;
+  for (std::size_t done = 1; done < count; done *= 2)
+    std::memcpy(first + done, first, std::min(done, count - done) * sizeof(MoveEntry));
+}
+
+}  // namespace
+
 void resetClassicSearch(ClassicSearch& c) {
   clearHistory(c.history);
   clearPawnTable(c.pawns);
   for (int k = 0; k < MaxPly; ++k) {
     c.pvLength[k] = 0;
     c.history.killerPrimary[k] = c.history.killerSecondary[k] = BlankEntry;
-    for (int j = 0; j < MaxPly; ++j) c.pvTable[k][j] = BlankEntry;
   }
+  fillEntries(&c.pvTable[0][0], std::size(c.pvTable) * std::size(c.pvTable[0]), BlankEntry);
   c.selDepth = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "search/classic/history.h"
 
+#include <cstring>
+
 namespace {
 
 // Counters saturate far beyond any aging limit instead of overflowing.
@@ -32,6 +34,7 @@ void ageHistory(HistoryTables& tables) {
 }
 
 void clearHistory(HistoryTables& tables) {
-  for (int i = 0; i < 64 * 64; ++i) tables.historyWhite[i] = tables.historyBlack[i] = 0;
+  std::memset(tables.historyWhite, 0, sizeof tables.historyWhite);
+  std::memset(tables.historyBlack, 0, sizeof tables.historyBlack);
   tables.historyMaxWhite = tables.historyMaxBlack = 0;
 }
