@@ -389,7 +389,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 6 (+35 Elo). Without a table move, a deep node searches a ply less.
   if (depth >= InternalReductionDepth && !tableMove && !root) --depth;
 
-  // Step 7 (counter-moves among them: +92 Elo). The moves, scored.
+  // Step 7 (counter-moves +92 Elo, continuation history +74). The moves, scored.
   MoveEntry* const first = w.moves[ply];
   MoveEntry* end = generateMoves(pos, first).end;
   if (t.underPromotions) end = addUnderPromotions(first, end, first + MaxMoves);
