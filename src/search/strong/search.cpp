@@ -183,9 +183,14 @@ inline ContinuationRows continuationRows(StrongWorker& w, int ply) {
   return c;
 }
 
+// A quiet move's entry in the history by side and squares.
+inline std::int16_t& squareHistory(StrongWorker& w, int side, Move m) {
+  return w.history[side][moveFrom(m) * 64 + moveTo(m)];
+}
+
 // How well a quiet move did: by its squares, and after the last two moves.
-inline int quietHistory(const StrongWorker& w, const ContinuationRows& c, int side, Move m) {
-  int score = w.history[side][moveFrom(m) * 64 + moveTo(m)];
+inline int quietHistory(StrongWorker& w, const ContinuationRows& c, int side, Move m) {
+  int score = squareHistory(w, side, m);
   const int target = pieceTarget(m);
   for (const std::int16_t* row : c.rows)
     if (row) score += row[target];
@@ -247,7 +252,7 @@ inline void updateHistory(std::int16_t& entry, int bonus) {
 // A quiet move's histories after a cut-off: a bonus for the move that cut,
 // a malus for those tried before it.
 inline void rewardQuiet(StrongWorker& w, const ContinuationRows& c, int side, Move m, int bonus) {
-  updateHistory(w.history[side][moveFrom(m) * 64 + moveTo(m)], bonus);
+  updateHistory(squareHistory(w, side, m), bonus);
   const int target = pieceTarget(m);
   for (std::int16_t* row : c.rows)
     if (row) updateHistory(row[target], bonus);
@@ -281,9 +286,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   int* scores = w.moveScores[ply];
   int i = 0;
   for (MoveEntry* e = first; e != end; ++e, ++i)
-    scores[i] = isQuiet(e->move)
-                    ? w.history[pos.sideToMove][moveFrom(e->move) * 64 + moveTo(e->move)] - GoodCaptureScore
-                    : captureOrder(e->move);
+    scores[i] = isQuiet(e->move) ? squareHistory(w, pos.sideToMove, e->move) - GoodCaptureScore : captureOrder(e->move);
 
   // Step 3 (delta pruning, +0 Elo: kept for the work it saves). Captures,
   // best first; hopeless and losing ones skipped.
