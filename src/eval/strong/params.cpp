@@ -49,6 +49,9 @@ const ParamField ParamFields[] = {
     FIELD(rookAttackUnits, Single, nullptr),
     FIELD(queenAttackUnits, Single, nullptr),
     FIELD(kingDangerCap, Single, nullptr),
+    FIELD(threatByPawn, Single, "Threats."),
+    FIELD(threatByMinor, Single, nullptr),
+    FIELD(threatByRook, Single, nullptr),
     FIELD(tempo, Single, "The side to move."),
 };
 const int ParamFieldCount = static_cast<int>(sizeof ParamFields / sizeof ParamFields[0]);

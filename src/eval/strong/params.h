@@ -49,6 +49,10 @@ struct EvalParams {
   // min(kingDangerCap, units^2 / KingDangerDivisor).
   Pair knightAttackUnits, bishopAttackUnits, rookAttackUnits, queenAttackUnits;
   Pair kingDangerCap;
+  // Threats: each enemy piece (not a pawn) that an own pawn attacks, each
+  // enemy rook or queen that an own knight or bishop attacks, each enemy
+  // queen that an own rook attacks.
+  Pair threatByPawn, threatByMinor, threatByRook;
   // The side to move.
   Pair tempo;
 };

@@ -115,6 +115,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   const int flip = white ? 56 : 0;
   Pair score{0, 0}, units{0, 0};
   int attackers = 0;
+  Bitboard minorAttacks = 0, rookAttacks = 0;
 
   // Material, squares and mobility, piece by piece.
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
@@ -127,6 +128,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
     const Bitboard attacks = knightAttacks[sq];
+    minorAttacks |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.knightMobility[mobility];
     if (attacks & kingZone) {
@@ -143,6 +145,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WBISHOP][sq ^ flip ^ 56];
     const Bitboard attacks = bishopLookup(occupied, sq);
+    minorAttacks |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.bishopMobility[mobility];
     if (attacks & kingZone) {
@@ -160,6 +163,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WROOK][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq);
+    rookAttacks |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.rookMobility[mobility];
     if (attacks & kingZone) {
@@ -199,6 +203,16 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     score += P.bishopPair;
     trace.template use<Side>(P.bishopPair, 1);
   }
+
+  // Threats on the other side's pieces.
+  const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
+  const Bitboard majors = them.rooks | them.queens;
+  const int byPawn = popCount(pawnAttacks & (them.knights | them.bishops | majors));
+  const int byMinor = popCount(minorAttacks & majors), byRook = popCount(rookAttacks & them.queens);
+  score += byPawn * P.threatByPawn + byMinor * P.threatByMinor + byRook * P.threatByRook;
+  trace.template use<Side>(P.threatByPawn, byPawn);
+  trace.template use<Side>(P.threatByMinor, byMinor);
+  trace.template use<Side>(P.threatByRook, byRook);
 
   // Pawn structure: doubled, isolated, passed.
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
