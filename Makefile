@@ -165,13 +165,14 @@ speed: build
 	@BUILD=$(BUILD) tools/speed.sh
 
 # A profile-guided Release build in $(PGO_BUILD): an instrumented build runs
-# kaisla-bench and kaisla-perft, then everything is built again from their
+# kaisla-bench (both styles) and kaisla-perft, then everything is built again from their
 # profile (GCC). make speed BUILD=$(PGO_BUILD) measures it.
 pgo:
 	@cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAISLA_PGO=GENERATE >/dev/null
 	@cmake --build $(PGO_BUILD) -j $(JOBS) --target kaisla-bench kaisla-perft
 	@rm -rf $(PGO_BUILD)/pgo-profile
 	@$(PGO_BUILD)/kaisla-bench 6 >/dev/null
+	@$(PGO_BUILD)/kaisla-bench --style strong >/dev/null
 	@$(PGO_BUILD)/kaisla-perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 5 >/dev/null 2>&1
 	@$(PGO_BUILD)/kaisla-perft "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 4 >/dev/null 2>&1
 	@cmake -S . -B $(PGO_BUILD) -DKAISLA_PGO=USE >/dev/null
