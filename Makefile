@@ -185,8 +185,8 @@ pgo:
 # the table to DATA (its first POSITIONS positions, 0 for all; games of
 # HOLDOUT positions are only measured, to stop the fit where they do best)
 # in at most EPOCHS steps of RATE centipawns against results blended with
-# search scores by LAMBDA, and writes src/eval/strong/params.inc; the next
-# build plays with it.
+# search scores by LAMBDA (only the fields FIT names, comma-separated, when
+# set), and writes src/eval/strong/params.inc; the next build plays with it.
 SEED ?= 1
 NODES ?= 3000
 THREADS ?= 2
@@ -196,6 +196,7 @@ HOLDOUT ?= 100000
 EPOCHS ?= 2000
 RATE ?= 0.25
 LAMBDA ?= 1.0
+FIT ?=
 datagen: GAMES = 19000
 datagen: build
 	@mkdir -p $(dir $(DATA))
@@ -204,4 +205,5 @@ datagen: build
 
 tune: build
 	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --holdout $(HOLDOUT) --threads $(THREADS) \
-		--epochs $(EPOCHS) --rate $(RATE) --report 10 --lambda $(LAMBDA) --output src/eval/strong/params.inc
+		--epochs $(EPOCHS) --rate $(RATE) --report 10 --lambda $(LAMBDA) $(if $(FIT),--fit $(FIT)) \
+		--output src/eval/strong/params.inc

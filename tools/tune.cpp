@@ -47,6 +47,7 @@ struct Settings {
   double lambda = 1.0;
   double rate = 1.0;  // Adam's step, centipawns
   int report = 100;   // epochs between progress lines
+  std::vector<std::string> fit;  // the fields whose weights change; empty for all
 };
 
 // One use of a table entry: index, and uses for White less uses for Black.
@@ -357,7 +358,8 @@ void errorGradient(const Settings& settings, const DataSet& set, const double* w
 void usage() {
   std::fprintf(stderr,
                "usage: kaisla-tune --data FILE [--data FILE ...] [--output FILE] [--positions N] [--holdout N]\n"
-               "                   [--threads N] [--epochs N] [--lambda L] [--rate R] [--report N]\n");
+               "                   [--threads N] [--epochs N] [--lambda L] [--rate R] [--report N]\n"
+               "                   [--fit FIELD[,FIELD...]]\n");
 }
 
 bool parseArguments(int argc, char** argv, Settings& s) {
@@ -383,6 +385,12 @@ bool parseArguments(int argc, char** argv, Settings& s) {
       s.rate = std::atof(value.c_str());
     else if (arg == "--report")
       s.report = std::atoi(value.c_str());
+    else if (arg == "--fit")
+      for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        if (comma > start) s.fit.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+      }
     else
       return false;
   }
@@ -437,7 +445,19 @@ int main(int argc, char** argv) {
                 meanError(settings, holdout, w.data(), k, 1.0));
   std::fflush(stdout);
 
-  // Step 3. Adam.
+  // Step 3. Adam, on the named fields only when some are named (new terms
+  // fitted against a table that stays as it is).
+  std::vector<char> fitted(Weights, settings.fit.empty());
+  for (const std::string& name : settings.fit) {
+    const ParamField* field = nullptr;
+    for (int f = 0; f < ParamFieldCount; ++f)
+      if (name == ParamFields[f].name) field = &ParamFields[f];
+    if (!field) {
+      std::fprintf(stderr, "kaisla-tune: no field %s in the table\n", name.c_str());
+      return 2;
+    }
+    std::fill(fitted.begin() + 2 * field->first, fitted.begin() + 2 * (field->first + field->count), 1);
+  }
   const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-8;
   std::vector<double> gradient(Weights), m(Weights, 0.0), v(Weights, 0.0);
   // With positions held out, the weights kept are those that did best on
@@ -450,6 +470,7 @@ int main(int argc, char** argv) {
     errorGradient(settings, set, w.data(), k, gradient.data());
     const double correction1 = 1 - std::pow(beta1, epoch), correction2 = 1 - std::pow(beta2, epoch);
     for (int i = 0; i < Weights; ++i) {
+      if (!fitted[i]) continue;
       m[i] = beta1 * m[i] + (1 - beta1) * gradient[i];
       v[i] = beta2 * v[i] + (1 - beta2) * gradient[i] * gradient[i];
       w[i] -= settings.rate * (m[i] / correction1) / (std::sqrt(v[i] / correction2) + epsilon);
