@@ -62,6 +62,7 @@ struct Sample {
   std::uint16_t terms;
   std::uint8_t phase;
   bool scaledIfWhiteAhead, scaledIfBlackAhead;
+  bool oppositeBishops;
   bool danger[2];              // that side's king attack counts (two attackers or more)
   std::uint8_t attacks[2][4];  // squares of the enemy king's surroundings, by knight, bishop, rook, queen
   float result;                // for White: 1, 0.5 or 0
@@ -185,6 +186,7 @@ bool traceLine(const std::string& line, DataSet& set, EvalTrace& trace) {
   s.phase = static_cast<std::uint8_t>(trace.phase);
   s.scaledIfWhiteAhead = trace.scaledIfWhiteAhead;
   s.scaledIfBlackAhead = trace.scaledIfBlackAhead;
+  s.oppositeBishops = trace.oppositeBishops;
   for (int side = White; side <= Black; ++side) {
     s.danger[side] = trace.kingAttackers[side] >= KingDangerAttackers;
     for (int k = 0; k < 4; ++k) s.attacks[side][k] = static_cast<std::uint8_t>(trace.kingAttacks[side][k]);
@@ -255,7 +257,8 @@ double evaluateSample(const Sample& s, const Term* terms, const double* w, doubl
   }
   const double mgShare = s.phase / double(PhaseTotal), egShare = 1 - mgShare;
   double value = mg * mgShare + eg * egShare;
-  const double scale = (value > 0 ? s.scaledIfWhiteAhead : s.scaledIfBlackAhead) ? 1.0 / DrawishDivisor : 1.0;
+  const double scale = ((value > 0 ? s.scaledIfWhiteAhead : s.scaledIfBlackAhead) ? 1.0 / DrawishDivisor : 1.0) /
+                       (s.oppositeBishops ? OppositeBishopsDivisor : 1);
   value *= scale;
   if (gradient) {
     const double dMg = factor * mgShare * scale, dEg = factor * egShare * scale;

@@ -52,6 +52,15 @@ const ParamField ParamFields[] = {
     FIELD(threatByPawn, Single, "Threats."),
     FIELD(threatByMinor, Single, nullptr),
     FIELD(threatByRook, Single, nullptr),
+    FIELD(knightOutpost, Single, "Minor pieces, rooks on the seventh, connected pawns by rank."),
+    FIELD(bishopOutpost, Single, nullptr),
+    FIELD(minorBehindPawn, Single, nullptr),
+    FIELD(bishopPawnSameColour, Single, nullptr),
+    FIELD(rookOnSeventh, Single, nullptr),
+    FIELD(connectedPawn, List, nullptr),
+    FIELD(hangingPiece, Single, "Hanging pieces, safe checks by knight, bishop, rook, queen, space."),
+    FIELD(safeCheck, List, nullptr),
+    FIELD(space, Single, nullptr),
     FIELD(tempo, Single, "The side to move."),
 };
 const int ParamFieldCount = static_cast<int>(sizeof ParamFields / sizeof ParamFields[0]);

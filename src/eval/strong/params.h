@@ -53,6 +53,19 @@ struct EvalParams {
   // enemy rook or queen that an own knight or bishop attacks, each enemy
   // queen that an own rook attacks.
   Pair threatByPawn, threatByMinor, threatByRook;
+  // Minor pieces: on an outpost (ranks 4 to 6 seen from their side, guarded
+  // by an own pawn, out of reach of every enemy pawn), or shielded by an own
+  // pawn on the square in front; a bishop's own pawns on its colour, each.
+  Pair knightOutpost, bishopOutpost, minorBehindPawn, bishopPawnSameColour;
+  // A rook on the seventh rank with the enemy king on the eighth or enemy pawns on the seventh.
+  Pair rookOnSeventh;
+  // Connected pawns (one beside it or guarding it) by rank seen from their side.
+  Pair connectedPawn[8];
+  // Each enemy piece (not a pawn) attacked and not defended; a check the
+  // knights, bishops, rooks or queens could give from a square the enemy
+  // does not guard; each central square (files c to f, ranks 2 to 4 seen
+  // from the side) neither holding an own pawn nor guarded by an enemy one.
+  Pair hangingPiece, safeCheck[4], space;
   // The side to move.
   Pair tempo;
 };

@@ -63,6 +63,7 @@ inline Pair kingDanger(Pair units, int attackers) {
 }
 
 constexpr Bitboard NotFileA = ~FileA, NotFileH = ~FileH;
+constexpr Bitboard LightSquares = 0x55AA55AA55AA55AAull;
 
 inline Bitboard whitePawnAttackSet(Bitboard pawns) { return ((pawns & NotFileA) << 7) | ((pawns & NotFileH) << 9); }
 inline Bitboard blackPawnAttackSet(Bitboard pawns) { return ((pawns & NotFileA) >> 9) | ((pawns & NotFileH) >> 7); }
@@ -103,10 +104,17 @@ SideView viewOf(const Position& pos) {
           white ? pos.whiteKingSquare : pos.blackKingSquare};
 }
 
+// The squares one side attacks, by kind of attacker and in all.
+struct AttackMaps {
+  Bitboard knights, bishops, rooks, queens, all;
+};
+
 // Everything of one side: pieces, mobility, pawn structure, the pawn shield,
-// and in `danger` what its attacks on the other side's king are worth.
+// in `danger` what its attacks on the other side's king are worth, and in
+// `maps` the squares it attacks.
 template <int Side, class Trace>
-Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pair& danger, Trace& trace) {
+Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pair& danger, AttackMaps& maps,
+               Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
@@ -115,7 +123,17 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   const int flip = white ? 56 : 0;
   Pair score{0, 0}, units{0, 0};
   int attackers = 0;
-  Bitboard minorAttacks = 0, rookAttacks = 0;
+  Bitboard minorAttacks = 0, rookAttacks = 0, knightAttackSet = 0, bishopAttackSet = 0, queenAttackSet = 0;
+  const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
+  const Bitboard pawnsInFront = white ? us.pawns >> 8 : us.pawns << 8;  // squares just behind own pawns
+  // An outpost: ranks 4 to 6 of the side, guarded by an own pawn, and no
+  // enemy pawn on a neighbouring file ahead that could drive a piece away.
+  const auto isOutpost = [&](int sq) {
+    const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
+    if (rank < 3 || rank > 5 || !(pawnAttacks & squareBit(sq))) return false;
+    const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
+    return !(them.pawns & ahead & ~(FileA << fileOf(sq)));
+  };
 
   // Material, squares and mobility, piece by piece.
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
@@ -129,6 +147,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
     const Bitboard attacks = knightAttacks[sq];
     minorAttacks |= attacks;
+    knightAttackSet |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.knightMobility[mobility];
     if (attacks & kingZone) {
@@ -136,6 +155,14 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
       units += squares * P.knightAttackUnits;
       ++attackers;
       trace.template kingAttack<Side>(0, squares);
+    }
+    if (isOutpost(sq)) {
+      score += P.knightOutpost;
+      trace.template use<Side>(P.knightOutpost, 1);
+    }
+    if (pawnsInFront & squareBit(sq)) {
+      score += P.minorBehindPawn;
+      trace.template use<Side>(P.minorBehindPawn, 1);
     }
     trace.template use<Side>(P.knightValue, 1);
     trace.template use<Side>(P.knightSquares[sq ^ flip], 1);
@@ -146,6 +173,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     score += squareTables.entry[WBISHOP][sq ^ flip ^ 56];
     const Bitboard attacks = bishopLookup(occupied, sq);
     minorAttacks |= attacks;
+    bishopAttackSet |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.bishopMobility[mobility];
     if (attacks & kingZone) {
@@ -154,11 +182,24 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
       ++attackers;
       trace.template kingAttack<Side>(1, squares);
     }
+    if (isOutpost(sq)) {
+      score += P.bishopOutpost;
+      trace.template use<Side>(P.bishopOutpost, 1);
+    }
+    if (pawnsInFront & squareBit(sq)) {
+      score += P.minorBehindPawn;
+      trace.template use<Side>(P.minorBehindPawn, 1);
+    }
+    const int sameColour = popCount(us.pawns & ((LightSquares & squareBit(sq)) ? LightSquares : ~LightSquares));
+    score += sameColour * P.bishopPawnSameColour;
+    trace.template use<Side>(P.bishopPawnSameColour, sameColour);
     trace.template use<Side>(P.bishopValue, 1);
     trace.template use<Side>(P.bishopSquares[sq ^ flip], 1);
     trace.template use<Side>(P.bishopMobility[mobility], 1);
   }
   const Bitboard ownPawnFiles = fileFill(us.pawns), enemyPawnFiles = fileFill(them.pawns);
+  const Bitboard seventh = white ? Rank7 : Rank2, eighth = white ? Rank8 : Rank1;
+  const bool seventhMatters = (them.pawns & seventh) || (squareBit(them.king) & eighth);
   for (Bitboard b = us.rooks; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WROOK][sq ^ flip ^ 56];
@@ -177,6 +218,10 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
       score += file;
       trace.template use<Side>(file, 1);
     }
+    if (seventhMatters && (squareBit(sq) & seventh)) {
+      score += P.rookOnSeventh;
+      trace.template use<Side>(P.rookOnSeventh, 1);
+    }
     trace.template use<Side>(P.rookValue, 1);
     trace.template use<Side>(P.rookSquares[sq ^ flip], 1);
     trace.template use<Side>(P.rookMobility[mobility], 1);
@@ -185,6 +230,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WQUEEN][sq ^ flip ^ 56];
     const Bitboard attacks = rookLookup(occupied, sq) | bishopLookup(occupied, sq);
+    queenAttackSet |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.queenMobility[mobility];
     if (attacks & kingZone) {
@@ -205,7 +251,6 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   }
 
   // Threats on the other side's pieces.
-  const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
   const Bitboard majors = them.rooks | them.queens;
   const int byPawn = popCount(pawnAttacks & (them.knights | them.bishops | majors));
   const int byMinor = popCount(minorAttacks & majors), byRook = popCount(rookAttacks & them.queens);
@@ -227,6 +272,12 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     if (!(us.pawns & neighbours)) {
       score += P.isolatedPawn;
       trace.template use<Side>(P.isolatedPawn, 1);
+    }
+    const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
+    if ((us.pawns & beside) || (pawnAttacks & squareBit(sq))) {
+      const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
+      score += P.connectedPawn[rank];
+      trace.template use<Side>(P.connectedPawn[rank], 1);
     }
     if (!(them.pawns & ahead) && !(us.pawns & ahead & file)) {
       const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
@@ -263,6 +314,41 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   }
 
   danger = kingDanger(units, attackers);
+  maps = {knightAttackSet, bishopAttackSet, rookAttacks, queenAttackSet,
+          pawnAttacks | knightAttackSet | bishopAttackSet | rookAttacks | queenAttackSet | kingAttacks[us.king]};
+  return score;
+}
+
+// What one side's attacks do against the other's: pieces left hanging,
+// checks from squares the other side does not guard, and space behind the
+// own pawns in the centre.
+template <int Side, class Trace>
+Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, const AttackMaps& ours,
+                const AttackMaps& theirs, Trace& trace) {
+  constexpr bool white = Side == White;
+  const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
+  Pair score{0, 0};
+  const Bitboard theirPieces = them.knights | them.bishops | them.rooks | them.queens;
+  const int hanging = popCount(theirPieces & ours.all & ~theirs.all);
+  score += hanging * P.hangingPiece;
+  trace.template use<Side>(P.hangingPiece, hanging);
+
+  const Bitboard safe = ~us.own & ~theirs.all;
+  const Bitboard bishopRays = bishopLookup(occupied, them.king), rookRays = rookLookup(occupied, them.king);
+  const Bitboard checks[4] = {knightAttacks[them.king] & ours.knights & safe, bishopRays & ours.bishops & safe,
+                              rookRays & ours.rooks & safe, (bishopRays | rookRays) & ours.queens & safe};
+  for (int k = 0; k < 4; ++k)
+    if (checks[k]) {
+      score += P.safeCheck[k];
+      trace.template use<Side>(P.safeCheck[k], 1);
+    }
+
+  const Bitboard theirPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
+  constexpr Bitboard CentreFiles = FileA << 2 | FileA << 3 | FileA << 4 | FileA << 5;
+  const Bitboard centre = CentreFiles & (white ? Rank1 << 8 | Rank1 << 16 | Rank1 << 24 : Rank1 << 32 | Rank1 << 40 | Rank1 << 48);
+  const int space = popCount(centre & ~us.pawns & ~theirPawnAttacks);
+  score += space * P.space;
+  trace.template use<Side>(P.space, space);
   return score;
 }
 
@@ -289,8 +375,11 @@ int evaluate(const Position& pos, Trace& trace) {
 
   // Step 2. Both sides' terms and the attacks on each king.
   Pair whiteDanger, blackDanger;  // what each side's attacks on the other king are worth
-  Pair score =
-      sideTerms<White>(pos, white, black, whiteDanger, trace) - sideTerms<Black>(pos, black, white, blackDanger, trace);
+  AttackMaps whiteMaps, blackMaps;
+  Pair score = sideTerms<White>(pos, white, black, whiteDanger, whiteMaps, trace) -
+               sideTerms<Black>(pos, black, white, blackDanger, blackMaps, trace);
+  score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, trace) -
+           crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, trace);
   score += whiteDanger - blackDanger;
   if (pos.sideToMove == White) {
     score += P.tempo;
@@ -310,7 +399,14 @@ int evaluate(const Position& pos, Trace& trace) {
   const Bitboard strongPawns = whiteAhead ? white.pawns : black.pawns;
   const int margin = whiteAhead ? whitePieces - blackPieces : blackPieces - whitePieces;
   if (!strongPawns && margin <= BishopRuleValue) value /= DrawishDivisor;
+
+  // Step 5. Bishops of opposite colours alone with the pawns draw often.
+  const bool oppositeBishops = !white.knights && !black.knights && !white.rooks && !black.rooks && !white.queens &&
+                               !black.queens && popCount(white.bishops) == 1 && popCount(black.bishops) == 1 &&
+                               !(LightSquares & white.bishops) != !(LightSquares & black.bishops);
+  if (oppositeBishops) value /= OppositeBishopsDivisor;
   if constexpr (Trace::Enabled) {
+    trace.t.oppositeBishops = oppositeBishops;
     trace.t.phase = phase;
     trace.t.scaledIfWhiteAhead = !white.pawns && whitePieces - blackPieces <= BishopRuleValue;
     trace.t.scaledIfBlackAhead = !black.pawns && blackPieces - whitePieces <= BishopRuleValue;
@@ -350,5 +446,6 @@ int replayTrace(const EvalTrace& trace, const Pair* params) {
   }
   int value = (score.mg * trace.phase + score.eg * (PhaseTotal - trace.phase)) / PhaseTotal;
   if (value > 0 ? trace.scaledIfWhiteAhead : trace.scaledIfBlackAhead) value /= DrawishDivisor;
+  if (trace.oppositeBishops) value /= OppositeBishopsDivisor;
   return value;
 }

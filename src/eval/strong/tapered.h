@@ -3,8 +3,10 @@
 // term has a middlegame and an endgame weight, blended by the material left
 // on the board (the game phase). Material and piece-square tables, mobility,
 // king safety (attacks on the king's surroundings and the pawn shield),
-// pawn structure (passed, doubled and isolated pawns), the bishop pair, rooks
-// on open files, and a scale towards a draw when the side ahead cannot win.
+// pawn structure (passed, doubled, isolated and connected pawns), threats,
+// outposts, the bishop pair, rooks on open files and on the seventh, and
+// scales towards a draw when the side ahead cannot win or the bishops are
+// of opposite colours.
 // Symmetric: the same position with colours swapped scores the same for the
 // other side.
 
@@ -17,6 +19,8 @@ constexpr int PhaseTotal = 24;
 
 // A side ahead that cannot win easily has its score divided by this.
 constexpr int DrawishDivisor = 8;
+// Bishops of opposite colours as the only pieces besides the pawns divide it by this.
+constexpr int OppositeBishopsDivisor = 2;
 
 int evaluateTapered(const Position& pos);
 
@@ -30,6 +34,7 @@ struct EvalTrace {
   int kingAttackers[2];   // pieces of each side attacking there
   int phase;              // 0 (kings and pawns) to PhaseTotal
   bool scaledIfWhiteAhead, scaledIfBlackAhead;  // divided by DrawishDivisor when that side leads
+  bool oppositeBishops;                         // divided by OppositeBishopsDivisor
   bool dead;                                    // neither side can mate: 0 whatever the weights
 };
 
