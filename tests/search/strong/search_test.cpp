@@ -120,15 +120,21 @@ TEST_F(Strong, UnderPromotesWhenOnlyTheKnightMates) {
 TEST_F(Strong, WinsMaterialAndAvoidsLosingIt) {
   const struct {
     const char* fen;
-    const char* move;
+    const char* move;   // the move to play, or
+    const char* avoid;  // the move not to play
   } cases[] = {
-      {"4k3/8/8/3q4/8/8/3R4/3RK3 w - - 0 1", "d2d5"},    // an undefended queen
-      {"r3k3/8/8/8/8/2n5/8/R3K2R w KQq - 0 1", "a1a8"},  // the rook trade that wins
-      {"4k3/8/2n5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5"},    // not the pawn with the queen: it is defended
+      {"4k3/8/8/3q4/8/8/3R4/3RK3 w - - 0 1", "d2d5", ""},    // an undefended queen
+      {"r3k3/8/8/8/8/2n5/8/R3K2R w KQq - 0 1", "a1a8", ""},  // the rook trade that wins
+      {"4k3/2n5/8/3p4/8/8/8/3QK3 w - - 0 1", "", "d1d5"},    // not the pawn with the queen: it is defended
   };
   for (const auto& c : cases) {
     const MoveEntry best = searchFrom(positionFromFen(c.fen), 8);
-    EXPECT_EQ(moveText(best.move), c.move) << c.fen;
+    if (*c.move) {
+      EXPECT_EQ(moveText(best.move), c.move) << c.fen;
+    }
+    if (*c.avoid) {
+      EXPECT_NE(moveText(best.move), c.avoid) << c.fen;
+    }
   }
 }
 
