@@ -106,7 +106,7 @@ SideView viewOf(const Position& pos) {
 
 // The squares one side attacks, by kind of attacker and in all.
 struct AttackMaps {
-  Bitboard knights, bishops, rooks, queens, all;
+  Bitboard pawns, knights, bishops, rooks, queens, all;
 };
 
 // Everything of one side: pieces, mobility, pawn structure, the pawn shield,
@@ -123,7 +123,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   const int flip = white ? 56 : 0;
   Pair score{0, 0}, units{0, 0};
   int attackers = 0;
-  Bitboard minorAttacks = 0, rookAttacks = 0, knightAttackSet = 0, bishopAttackSet = 0, queenAttackSet = 0;
+  Bitboard knightAttackSet = 0, bishopAttackSet = 0, rookAttacks = 0, queenAttackSet = 0;
   const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
   const Bitboard pawnsInFront = white ? us.pawns >> 8 : us.pawns << 8;  // squares just behind own pawns
   // An outpost: ranks 4 to 6 of the side, guarded by an own pawn, and no
@@ -133,6 +133,17 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     if (rank < 3 || rank > 5 || !(pawnAttacks & squareBit(sq))) return false;
     const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
     return !(them.pawns & ahead & ~(FileA << fileOf(sq)));
+  };
+  // A knight's or bishop's outpost and the own pawn in front of it.
+  const auto minorPlacement = [&](int sq, const Pair& outpost) {
+    if (isOutpost(sq)) {
+      score += outpost;
+      trace.template use<Side>(outpost, 1);
+    }
+    if (pawnsInFront & squareBit(sq)) {
+      score += P.minorBehindPawn;
+      trace.template use<Side>(P.minorBehindPawn, 1);
+    }
   };
 
   // Material, squares and mobility, piece by piece.
@@ -146,7 +157,6 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
     const Bitboard attacks = knightAttacks[sq];
-    minorAttacks |= attacks;
     knightAttackSet |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.knightMobility[mobility];
@@ -156,14 +166,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
       ++attackers;
       trace.template kingAttack<Side>(0, squares);
     }
-    if (isOutpost(sq)) {
-      score += P.knightOutpost;
-      trace.template use<Side>(P.knightOutpost, 1);
-    }
-    if (pawnsInFront & squareBit(sq)) {
-      score += P.minorBehindPawn;
-      trace.template use<Side>(P.minorBehindPawn, 1);
-    }
+    minorPlacement(sq, P.knightOutpost);
     trace.template use<Side>(P.knightValue, 1);
     trace.template use<Side>(P.knightSquares[sq ^ flip], 1);
     trace.template use<Side>(P.knightMobility[mobility], 1);
@@ -172,7 +175,6 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const int sq = lowestBit(b);
     score += squareTables.entry[WBISHOP][sq ^ flip ^ 56];
     const Bitboard attacks = bishopLookup(occupied, sq);
-    minorAttacks |= attacks;
     bishopAttackSet |= attacks;
     const int mobility = popCount(attacks & reachable);
     score += P.bishopMobility[mobility];
@@ -182,14 +184,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
       ++attackers;
       trace.template kingAttack<Side>(1, squares);
     }
-    if (isOutpost(sq)) {
-      score += P.bishopOutpost;
-      trace.template use<Side>(P.bishopOutpost, 1);
-    }
-    if (pawnsInFront & squareBit(sq)) {
-      score += P.minorBehindPawn;
-      trace.template use<Side>(P.minorBehindPawn, 1);
-    }
+    minorPlacement(sq, P.bishopOutpost);
     const int sameColour = popCount(us.pawns & ((LightSquares & squareBit(sq)) ? LightSquares : ~LightSquares));
     score += sameColour * P.bishopPawnSameColour;
     trace.template use<Side>(P.bishopPawnSameColour, sameColour);
@@ -253,7 +248,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   // Threats on the other side's pieces.
   const Bitboard majors = them.rooks | them.queens;
   const int byPawn = popCount(pawnAttacks & (them.knights | them.bishops | majors));
-  const int byMinor = popCount(minorAttacks & majors), byRook = popCount(rookAttacks & them.queens);
+  const int byMinor = popCount((knightAttackSet | bishopAttackSet) & majors), byRook = popCount(rookAttacks & them.queens);
   score += byPawn * P.threatByPawn + byMinor * P.threatByMinor + byRook * P.threatByRook;
   trace.template use<Side>(P.threatByPawn, byPawn);
   trace.template use<Side>(P.threatByMinor, byMinor);
@@ -265,6 +260,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     const Bitboard file = FileA << fileOf(sq);
     const Bitboard neighbours = ((file & NotFileH) << 1) | ((file & NotFileA) >> 1);
     const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
+    const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
     if (us.pawns & ahead & file) {
       score += P.doubledPawn;
       trace.template use<Side>(P.doubledPawn, 1);
@@ -275,12 +271,10 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     }
     const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
     if ((us.pawns & beside) || (pawnAttacks & squareBit(sq))) {
-      const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
       score += P.connectedPawn[rank];
       trace.template use<Side>(P.connectedPawn[rank], 1);
     }
     if (!(them.pawns & ahead) && !(us.pawns & ahead & file)) {
-      const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
       const int front = white ? sq + 8 : sq - 8;
       const int nearer = rank * (distance(front, them.king) - distance(front, us.king));
       score += P.passedPawn[rank] + nearer * P.passedKingDistance;
@@ -314,7 +308,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   }
 
   danger = kingDanger(units, attackers);
-  maps = {knightAttackSet, bishopAttackSet, rookAttacks, queenAttackSet,
+  maps = {pawnAttacks, knightAttackSet, bishopAttackSet, rookAttacks, queenAttackSet,
           pawnAttacks | knightAttackSet | bishopAttackSet | rookAttacks | queenAttackSet | kingAttacks[us.king]};
   return score;
 }
@@ -343,10 +337,9 @@ Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, c
       trace.template use<Side>(P.safeCheck[k], 1);
     }
 
-  const Bitboard theirPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
   constexpr Bitboard CentreFiles = FileA << 2 | FileA << 3 | FileA << 4 | FileA << 5;
   const Bitboard centre = CentreFiles & (white ? Rank1 << 8 | Rank1 << 16 | Rank1 << 24 : Rank1 << 32 | Rank1 << 40 | Rank1 << 48);
-  const int space = popCount(centre & ~us.pawns & ~theirPawnAttacks);
+  const int space = popCount(centre & ~us.pawns & ~theirs.pawns);
   score += space * P.space;
   trace.template use<Side>(P.space, space);
   return score;
