@@ -45,8 +45,8 @@ struct Settings {
   int threads = 1;
   int epochs = 1000;
   double lambda = 1.0;
-  double rate = 1.0;  // Adam's step, centipawns
-  int report = 100;   // epochs between progress lines
+  double rate = 1.0;             // Adam's step, centipawns
+  int report = 100;              // epochs between progress lines
   std::vector<std::string> fit;  // the fields whose weights change; empty for all
 };
 

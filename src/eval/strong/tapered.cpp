@@ -248,7 +248,8 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   // Threats on the other side's pieces.
   const Bitboard majors = them.rooks | them.queens;
   const int byPawn = popCount(pawnAttacks & (them.knights | them.bishops | majors));
-  const int byMinor = popCount((knightAttackSet | bishopAttackSet) & majors), byRook = popCount(rookAttacks & them.queens);
+  const int byMinor = popCount((knightAttackSet | bishopAttackSet) & majors),
+            byRook = popCount(rookAttacks & them.queens);
   score += byPawn * P.threatByPawn + byMinor * P.threatByMinor + byRook * P.threatByRook;
   trace.template use<Side>(P.threatByPawn, byPawn);
   trace.template use<Side>(P.threatByMinor, byMinor);
@@ -308,7 +309,11 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   }
 
   danger = kingDanger(units, attackers);
-  maps = {pawnAttacks, knightAttackSet, bishopAttackSet, rookAttacks, queenAttackSet,
+  maps = {pawnAttacks,
+          knightAttackSet,
+          bishopAttackSet,
+          rookAttacks,
+          queenAttackSet,
           pawnAttacks | knightAttackSet | bishopAttackSet | rookAttacks | queenAttackSet | kingAttacks[us.king]};
   return score;
 }
@@ -338,7 +343,8 @@ Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, c
     }
 
   constexpr Bitboard CentreFiles = FileA << 2 | FileA << 3 | FileA << 4 | FileA << 5;
-  const Bitboard centre = CentreFiles & (white ? Rank1 << 8 | Rank1 << 16 | Rank1 << 24 : Rank1 << 32 | Rank1 << 40 | Rank1 << 48);
+  const Bitboard centre =
+      CentreFiles & (white ? Rank1 << 8 | Rank1 << 16 | Rank1 << 24 : Rank1 << 32 | Rank1 << 40 | Rank1 << 48);
   const int space = popCount(centre & ~us.pawns & ~theirs.pawns);
   score += space * P.space;
   trace.template use<Side>(P.space, space);
