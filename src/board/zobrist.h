@@ -49,3 +49,9 @@ Key keyAfterMove(Key key, const Position& before, const Position& after, Move mo
 
 // The same for a null move (the turn passed, no en-passant square after it).
 Key keyAfterNullMove(Key key, const Position& before);
+
+// A mix of the two pawn sets for the evaluations' pawn tables, which take
+// their index from its top bits.
+inline std::uint64_t pawnFormationHash(Bitboard white, Bitboard black) {
+  return white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/zobrist.h"
 
 constexpr int PawnTableBits = 13;
 constexpr int PawnTableSize = 1 << PawnTableBits;  // entries
@@ -45,8 +46,7 @@ PawnEntry pawnEntry(Bitboard whitePawns, Bitboard blackPawns);
 // The entry of the position's formation, filled first unless the table holds it.
 inline const PawnEntry& probePawnTable(PawnTable& table, const Position& pos) {
   const Bitboard white = pos.WhitePawns, black = pos.BlackPawns;
-  const std::uint64_t mixed = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
-  PawnEntry& entry = table.entries[mixed >> (64 - PawnTableBits)];
+  PawnEntry& entry = table.entries[pawnFormationHash(white, black) >> (64 - PawnTableBits)];
   if (entry.whitePawns != white || entry.blackPawns != black) [[unlikely]]
     entry = pawnEntry(white, black);
   return entry;

@@ -109,12 +109,52 @@ struct AttackMaps {
   Bitboard pawns, knights, bishops, rooks, queens, all;
 };
 
-// Everything of one side: pieces, mobility, pawn structure, the pawn shield,
-// in `danger` what its attacks on the other side's king are worth, and in
-// `maps` the squares it attacks.
+// One side's pawns on their own: material and squares, doubled, isolated,
+// connected and passed pawns; in `passed` the passed ones.
 template <int Side, class Trace>
-Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pair& danger, AttackMaps& maps,
-               Trace& trace) {
+Pair pawnTerms(const SideView& us, const SideView& them, Bitboard& passed, Trace& trace) {
+  constexpr bool white = Side == White;
+  const int flip = white ? 56 : 0;
+  const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
+  Pair score{0, 0};
+  passed = 0;
+  for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
+    const int sq = lowestBit(b);
+    score += squareTables.entry[WPAWN][sq ^ flip ^ 56];
+    trace.template use<Side>(P.pawnValue, 1);
+    trace.template use<Side>(P.pawnSquares[sq ^ flip], 1);
+    const Bitboard file = FileA << fileOf(sq);
+    const Bitboard neighbours = ((file & NotFileH) << 1) | ((file & NotFileA) >> 1);
+    const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
+    const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
+    if (us.pawns & ahead & file) {
+      score += P.doubledPawn;
+      trace.template use<Side>(P.doubledPawn, 1);
+    }
+    if (!(us.pawns & neighbours)) {
+      score += P.isolatedPawn;
+      trace.template use<Side>(P.isolatedPawn, 1);
+    }
+    const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
+    if ((us.pawns & beside) || (pawnAttacks & squareBit(sq))) {
+      score += P.connectedPawn[rank];
+      trace.template use<Side>(P.connectedPawn[rank], 1);
+    }
+    if (!(them.pawns & ahead) && !(us.pawns & ahead & file)) {
+      passed |= squareBit(sq);
+      score += P.passedPawn[rank];
+      trace.template use<Side>(P.passedPawn[rank], 1);
+    }
+  }
+  return score;
+}
+
+// Everything of one side but its pawns' own terms: pieces, mobility, passed
+// pawns against the kings, the pawn shield, in `danger` what its attacks on
+// the other side's king are worth, and in `maps` the squares it attacks.
+template <int Side, class Trace>
+Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bitboard passed, Pair& danger,
+               AttackMaps& maps, Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
@@ -146,13 +186,7 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
     }
   };
 
-  // Material, squares and mobility, piece by piece.
-  for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
-    const int sq = lowestBit(b);
-    score += squareTables.entry[WPAWN][sq ^ flip ^ 56];
-    trace.template use<Side>(P.pawnValue, 1);
-    trace.template use<Side>(P.pawnSquares[sq ^ flip], 1);
-  }
+  // Material, squares and mobility, piece by piece (the pawns' are in pawnTerms).
   for (Bitboard b = us.knights; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
     score += squareTables.entry[WKNIGHT][sq ^ flip ^ 56];
@@ -255,36 +289,18 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Pa
   trace.template use<Side>(P.threatByMinor, byMinor);
   trace.template use<Side>(P.threatByRook, byRook);
 
-  // Pawn structure: doubled, isolated, passed.
-  for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
+  // Passed pawns (pawnTerms scores their rank): the kings' distances and a free path.
+  for (Bitboard b = passed; b; b = clearLowest(b)) {
     const int sq = lowestBit(b);
-    const Bitboard file = FileA << fileOf(sq);
-    const Bitboard neighbours = ((file & NotFileH) << 1) | ((file & NotFileA) >> 1);
-    const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
     const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
-    if (us.pawns & ahead & file) {
-      score += P.doubledPawn;
-      trace.template use<Side>(P.doubledPawn, 1);
-    }
-    if (!(us.pawns & neighbours)) {
-      score += P.isolatedPawn;
-      trace.template use<Side>(P.isolatedPawn, 1);
-    }
-    const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
-    if ((us.pawns & beside) || (pawnAttacks & squareBit(sq))) {
-      score += P.connectedPawn[rank];
-      trace.template use<Side>(P.connectedPawn[rank], 1);
-    }
-    if (!(them.pawns & ahead) && !(us.pawns & ahead & file)) {
-      const int front = white ? sq + 8 : sq - 8;
-      const int nearer = rank * (distance(front, them.king) - distance(front, us.king));
-      score += P.passedPawn[rank] + nearer * P.passedKingDistance;
-      trace.template use<Side>(P.passedPawn[rank], 1);
-      trace.template use<Side>(P.passedKingDistance, nearer);
-      if (!(occupied & ahead & file)) {
-        score += rank * rank * P.passedFreePath;
-        trace.template use<Side>(P.passedFreePath, rank * rank);
-      }
+    const int front = white ? sq + 8 : sq - 8;
+    const int nearer = rank * (distance(front, them.king) - distance(front, us.king));
+    score += nearer * P.passedKingDistance;
+    trace.template use<Side>(P.passedKingDistance, nearer);
+    const Bitboard ahead = white ? whitePassedPawnMask[sq] : blackPassedPawnMask[sq];
+    if (!(occupied & ahead & (FileA << fileOf(sq)))) {
+      score += rank * rank * P.passedFreePath;
+      trace.template use<Side>(P.passedFreePath, rank * rank);
     }
   }
 
@@ -361,8 +377,28 @@ inline int nonPawnMaterial(const SideView& v) {
          RookRuleValue * popCount(v.rooks) + QueenRuleValue * popCount(v.queens);
 }
 
+// Both sides' pawn terms (White's less Black's) and their passed pawns,
+// from the table when there is one.
 template <class Trace>
-int evaluate(const Position& pos, Trace& trace) {
+Pair pawnStructure(const SideView& white, const SideView& black, StrongPawnTable* table, Bitboard passed[2],
+                   Trace& trace) {
+  StrongPawnEntry* entry = nullptr;
+  if (table) {
+    entry = &table->entries[pawnFormationHash(white.pawns, black.pawns) >> (64 - StrongPawnTable::Bits)];
+    if (entry->pawns[White] == white.pawns && entry->pawns[Black] == black.pawns) {
+      passed[White] = entry->passed[White];
+      passed[Black] = entry->passed[Black];
+      return entry->score;
+    }
+  }
+  const Pair score =
+      pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace);
+  if (entry) *entry = {{white.pawns, black.pawns}, {passed[White], passed[Black]}, score};
+  return score;
+}
+
+template <class Trace>
+int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   const SideView white = viewOf<White>(pos), black = viewOf<Black>(pos);
 
   // Step 1. Neither side can mate: a king alone or with a single minor piece each.
@@ -375,8 +411,10 @@ int evaluate(const Position& pos, Trace& trace) {
   // Step 2. Both sides' terms and the attacks on each king.
   Pair whiteDanger, blackDanger;  // what each side's attacks on the other king are worth
   AttackMaps whiteMaps, blackMaps;
-  Pair score = sideTerms<White>(pos, white, black, whiteDanger, whiteMaps, trace) -
-               sideTerms<Black>(pos, black, white, blackDanger, blackMaps, trace);
+  Bitboard passed[2];
+  Pair score = pawnStructure(white, black, pawnTable, passed, trace);
+  score += sideTerms<White>(pos, white, black, passed[White], whiteDanger, whiteMaps, trace) -
+           sideTerms<Black>(pos, black, white, passed[Black], blackDanger, blackMaps, trace);
   score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, trace) -
            crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, trace);
   score += whiteDanger - blackDanger;
@@ -417,14 +455,20 @@ int evaluate(const Position& pos, Trace& trace) {
 
 int evaluateTapered(const Position& pos) {
   NoTrace none;
-  const int value = evaluate(pos, none);
+  const int value = evaluate(pos, nullptr, none);
+  return pos.sideToMove == White ? value : -value;
+}
+
+int evaluateTapered(const Position& pos, StrongPawnTable& pawns) {
+  NoTrace none;
+  const int value = evaluate(pos, &pawns, none);
   return pos.sideToMove == White ? value : -value;
 }
 
 int traceTapered(const Position& pos, EvalTrace& trace) {
   trace = EvalTrace{};
   Tracer tracer{trace};
-  return evaluate(pos, tracer);
+  return evaluate(pos, nullptr, tracer);
 }
 
 int replayTrace(const EvalTrace& trace, const Pair* params) {

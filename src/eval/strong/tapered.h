@@ -11,6 +11,7 @@
 // other side.
 
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "eval/strong/params.h"
 
 // Game phase weights of the pieces; the phase is their sum, at most PhaseTotal.
@@ -23,6 +24,23 @@ constexpr int DrawishDivisor = 8;
 constexpr int OppositeBishopsDivisor = 2;
 
 int evaluateTapered(const Position& pos);
+
+// The pawns' own terms (their squares, doubled, isolated, connected and
+// passed pawns by rank) depend on the pawns alone, and a search meets the
+// same few pawn structures again and again: it keeps them here, one table
+// per thread. An entry of zeros is the right one for no pawns at all.
+struct StrongPawnEntry {
+  Bitboard pawns[2];   // White's, Black's
+  Bitboard passed[2];  // their passed pawns
+  Pair score;          // White's terms less Black's
+};
+struct StrongPawnTable {
+  static constexpr int Bits = 13;
+  StrongPawnEntry entries[1 << Bits];
+};
+
+// evaluateTapered, with the pawn terms looked up in `pawns` (the same value).
+int evaluateTapered(const Position& pos, StrongPawnTable& pawns);
 
 // Tuning: how one evaluation is made of the weights (eval/strong/params.h).
 // Every term but king danger is a count times an entry of the table; king

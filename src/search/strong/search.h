@@ -22,6 +22,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "eval/strong/tapered.h"
 #include "rules/gamerecord.h"
 #include "search/state.h"
 #include "search/strong/tt.h"
@@ -53,6 +54,7 @@ struct StrongWorker {
   std::int16_t continuation[13 * 64][13 * 64];
   Move playedMove[MaxPly];  // the move made at each ply on the way, 0 for a null move
   int staticEval[MaxPly];
+  StrongPawnTable pawnTable;
   int pvLength[MaxPly];
   Move pv[MaxPly][MaxPly];
   MoveList moves[MaxPly];

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/fixtures.h"
 
@@ -110,6 +112,22 @@ TEST(TaperedTest, ATraceReplaysToTheEvaluation) {
   EXPECT_GT(positions, 1000);
   EXPECT_GT(dangerous, 10) << "king danger is replayed";
   EXPECT_GT(scaled, 10) << "the drawish scale is replayed";
+}
+
+// The pawn table only saves work: every position of the sample, twice
+// through one table (first filling it, then mostly from it, with formations
+// that share a slot replacing each other), is worth what it is without it.
+TEST(TaperedTest, PawnTableGivesTheSameValues) {
+  std::ifstream in(KAISLA_SOURCE_DIR "/tests/data/tuning-sample.txt");
+  ASSERT_TRUE(in);
+  std::vector<Position> positions;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') positions.push_back(positionFromFen(line.substr(0, line.find(" |"))));
+  ASSERT_GT(positions.size(), 1000u);
+  const auto table = std::make_unique<StrongPawnTable>();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Position& pos : positions) ASSERT_EQ(evaluateTapered(pos, *table), evaluateTapered(pos)) << pass;
 }
 
 // Traced uses are White's less Black's: a position and its colours swapped
