@@ -140,6 +140,11 @@ inline bool hasPieces(const Position& pos, int side) {
                        : (pos.BlackKnights | pos.BlackRookQueens | pos.BlackBishopQueens) != 0;
 }
 
+// The side to move has a pawn one step from promoting.
+inline bool canPromote(const Position& pos) {
+  return pos.sideToMove == White ? (pos.WhitePawns & Rank7) != 0 : (pos.BlackPawns & Rank2) != 0;
+}
+
 // The side has its king alone.
 inline bool hasBareKing(const Position& pos, int side) {
   return !hasPieces(pos, side) && !(side == White ? pos.WhitePawns : pos.BlackPawns);
@@ -395,7 +400,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 7 (counter-moves +92 Elo, continuation history +74). The moves, scored.
   MoveEntry* const first = w.moves[ply];
   MoveEntry* end = generateMoves(pos, first).end;
-  if (t.underPromotions) end = addUnderPromotions(first, end, first + MaxMoves);
+  if (t.underPromotions && canPromote(pos)) end = addUnderPromotions(first, end, first + MaxMoves);
   int* const scores = w.moveScores[ply];
   scoreStrongMoves(t, pos, ply, first, end, tableMove);
 
