@@ -86,7 +86,7 @@ struct LevelPoint {
 constexpr LevelPoint LevelPoints[] = {
     {MinLevelElo, 1000, 90},
     {1500, 2500, 75},
-    {2000, 150000, 15},
+    {2000, 50000, 20},
     {MaxLevelElo, 1000000, 0},
 };
 constexpr int LevelLines = 4;
