@@ -5,6 +5,7 @@
 
 #include "board/sliders.h"
 #include "board/tables.h"
+#include "board/zobrist.h"
 
 namespace {
 
@@ -453,15 +454,9 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
 
 }  // namespace
 
-int evaluateTapered(const Position& pos) {
+int evaluateTapered(const Position& pos, StrongPawnTable* pawns) {
   NoTrace none;
-  const int value = evaluate(pos, nullptr, none);
-  return pos.sideToMove == White ? value : -value;
-}
-
-int evaluateTapered(const Position& pos, StrongPawnTable& pawns) {
-  NoTrace none;
-  const int value = evaluate(pos, &pawns, none);
+  const int value = evaluate(pos, pawns, none);
   return pos.sideToMove == White ? value : -value;
 }
 

@@ -11,7 +11,6 @@
 // other side.
 
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "eval/strong/params.h"
 
 // Game phase weights of the pieces; the phase is their sum, at most PhaseTotal.
@@ -22,8 +21,6 @@ constexpr int PhaseTotal = 24;
 constexpr int DrawishDivisor = 8;
 // Bishops of opposite colours as the only pieces besides the pawns divide it by this.
 constexpr int OppositeBishopsDivisor = 2;
-
-int evaluateTapered(const Position& pos);
 
 // The pawns' own terms (their squares, doubled, isolated, connected and
 // passed pawns by rank) depend on the pawns alone, and a search meets the
@@ -39,8 +36,9 @@ struct StrongPawnTable {
   StrongPawnEntry entries[1 << Bits];
 };
 
-// evaluateTapered, with the pawn terms looked up in `pawns` (the same value).
-int evaluateTapered(const Position& pos, StrongPawnTable& pawns);
+// The evaluation; with a pawn table, its pawn terms are looked up there
+// (the value is the same).
+int evaluateTapered(const Position& pos, StrongPawnTable* pawns = nullptr);
 
 // Tuning: how one evaluation is made of the weights (eval/strong/params.h).
 // Every term but king danger is a count times an entry of the table; king

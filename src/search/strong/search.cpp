@@ -268,7 +268,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   if (countNode(t)) return 0;
   if (ply > w.selDepth) w.selDepth = ply;
   const Key key = w.path[w.pathRoot + ply];
-  if (ply >= MaxPly - 2) return evaluateTapered(pos, w.pawnTable);
+  if (ply >= MaxPly - 2) return evaluateTapered(pos, &w.pawnTable);
 
   // Step 1. The table.
   const TableHit hit = probeTable(t.strong.table, key);
@@ -281,7 +281,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
 
   // Step 2. Standing pat, unless in check: then every move is searched.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluateTapered(pos, w.pawnTable));
+  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluateTapered(pos, &w.pawnTable));
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
   if (standPat > alpha) alpha = standPat;
@@ -346,7 +346,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 1. Draws inside the tree, the ply limit and mate-distance pruning.
   if (!root) {
     if (pos.fiftyCounter >= 100 || isRepeated(w, index, pos.fiftyCounter)) return 0;
-    if (ply >= MaxPly - 2) return evaluateTapered(pos, w.pawnTable);
+    if (ply >= MaxPly - 2) return evaluateTapered(pos, &w.pawnTable);
     if (alpha < ply - StrongMate) alpha = ply - StrongMate;
     if (beta > StrongMate - ply - 1) beta = StrongMate - ply - 1;
     if (alpha >= beta) return alpha;
@@ -364,7 +364,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
 
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluateTapered(pos, w.pawnTable);
+  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluateTapered(pos, &w.pawnTable);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 

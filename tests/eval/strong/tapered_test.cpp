@@ -127,7 +127,7 @@ TEST(TaperedTest, PawnTableGivesTheSameValues) {
   ASSERT_GT(positions.size(), 1000u);
   const auto table = std::make_unique<StrongPawnTable>();
   for (int pass = 0; pass < 2; ++pass)
-    for (const Position& pos : positions) ASSERT_EQ(evaluateTapered(pos, *table), evaluateTapered(pos)) << pass;
+    for (const Position& pos : positions) ASSERT_EQ(evaluateTapered(pos, table.get()), evaluateTapered(pos)) << pass;
 }
 
 // Traced uses are White's less Black's: a position and its colours swapped
