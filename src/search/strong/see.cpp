@@ -57,11 +57,15 @@ int staticExchange(const Position& pos, Move move) {
   if (move & EnPassant) occupied &= squareClearMask[mover == White ? to - 8 : to + 8];
 
   // Step 2. Replies in turn, least valuable attacker first. Sliders behind
-  // a piece that has captured join in, as the occupancy loses it.
+  // a piece that has captured join in, as the occupancy loses it: only
+  // along the line from the target through that piece, so only sliders of
+  // that line's kind are looked up again.
+  const Bitboard rookQueens = pos.WhiteRookQueens | pos.BlackRookQueens;
+  const Bitboard bishopQueens = pos.WhiteBishopQueens | pos.BlackBishopQueens;
+  Bitboard attackers = attackersTo(pos, to, occupied);
   int side = mover ^ 1;
   int d = 0;
   for (;;) {
-    const Bitboard attackers = attackersTo(pos, to, occupied);
     const Bitboard own = attackers & (side == White ? pos.WhitePieces : pos.BlackPieces);
     if (!own) break;
     int kind = 0;
@@ -71,6 +75,10 @@ int staticExchange(const Position& pos, Move move) {
     ++d;
     gain[d] = SeeValue[onSquare] - gain[d - 1];  // if nothing takes back
     occupied &= squareClearMask[square];
+    const Bitboard through = occupied | squareMask[to];
+    if (kind != WKNIGHT && kind != WROOK) attackers |= bishopLookup(through, to) & bishopQueens;
+    if (kind == WROOK || kind == WQUEEN || kind == WKING) attackers |= rookLookup(through, to) & rookQueens;
+    attackers &= occupied;
     onSquare = kind;
     side ^= 1;
     if (d == 38) break;

@@ -25,6 +25,9 @@ const ExchangeCase ExchangeCases[] = {
     // A rook behind a rook joins the exchange (x-ray); the defender's too.
     {"3rk3/3r4/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100 - 500},
     {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
+    // Sliders behind a recapturing pawn and behind a queen join in.
+    {"7k/5b2/4p3/3p4/8/2N5/8/3R2K1 w - - 0 1", "c3d5", 100 - 320},
+    {"3r3k/3r4/8/3p4/8/2N5/3Q4/3R2K1 w - - 0 1", "c3d5", 100 - 320 + 500 - 900 + 500},
     // En passant and a promotion that is taken back.
     {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "e5d6", 100},
     {"3rk3/2P5/8/8/8/8/8/4K3 w - - 0 1", "c7c8q", -100},
