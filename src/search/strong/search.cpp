@@ -231,12 +231,15 @@ void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* 
   }
 }
 
-// Brings the best of entries [at, end) to `at`, with its score.
+// Brings the best of entries [at, end) to `at`, with its score; of equals,
+// the first. The highest score is found first, in a loop the compiler turns
+// into vector instructions, then the first entry that has it.
 inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score) {
-  int best = 0;
   const int count = static_cast<int>(end - at);
-  for (int j = 1; j < count; ++j)
-    if (score[j] > score[best]) best = j;
+  int top = score[0];
+  for (int j = 1; j < count; ++j) top = score[j] > top ? score[j] : top;
+  int best = 0;
+  while (score[best] != top) ++best;
   if (best != 0) {
     const MoveEntry e = at[best];
     at[best] = at[0];
