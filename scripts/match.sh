@@ -4,9 +4,10 @@
 #
 # Usage: scripts/match.sh [GAMES] [OPPONENT]
 #   GAMES     number of games (default 10); kaisla has White in the odd ones
-#   OPPONENT  fairymax (default), phalanx, gnuchess, stockfish and glaurung
-#             (the last three by UCI), self (kaisla against itself), kaisla (a second kaisla: KAISLA_B),
-#             or the command of another engine (xboard protocol 2 unless
+#   OPPONENT  fairymax (default), phalanx, gnuchess, stockfish, glaurung,
+#             toga2 and ethereal (the last five by UCI; ethereal through
+#             scripts/ethereal-uci.sh), self (kaisla against itself), kaisla
+#             (a second kaisla: KAISLA_B), or the command of another engine (xboard protocol 2 unless
 #             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb,
 #             Python 3 and Polyglot (for UCI) are installed from Debian when
 #             missing.
@@ -147,6 +148,8 @@ case $opponent in
     gnuchess) opponent_cmd=gnuchess opponent_args=--uci opponent_protocol=uci ;;
     stockfish) opponent_cmd=stockfish opponent_protocol=uci ;;
     glaurung) opponent_cmd=glaurung opponent_protocol=uci ;;
+    toga2) opponent_cmd=toga2 opponent_protocol=uci ;;
+    ethereal) opponent_cmd=$root/scripts/ethereal-uci.sh opponent_protocol=uci ;;
     self) opponent_protocol=$PROTOCOL opponent_is_kaisla=1 opponent_args=$KAISLA_ARGS ;;
     kaisla) opponent_protocol=${PROTOCOL_B:-$PROTOCOL} opponent_is_kaisla=1 opponent_args=$KAISLA_B_ARGS ;;
     *) opponent_cmd=$opponent opponent_protocol=${PROTOCOL_B:-2} ;;
@@ -160,7 +163,7 @@ export PATH="$PATH:/usr/games"
 # The Debian package of a known command, for installing it when missing.
 package_of() {
     case ${1##*/} in
-        fairymax | phalanx | stockfish | glaurung | polyglot | xboard | python3) echo "${1##*/}" ;;
+        fairymax | phalanx | stockfish | glaurung | toga2 | ethereal-chess | polyglot | xboard | python3) echo "${1##*/}" ;;
         gnuchess | gnuchessx) echo gnuchess ;;
         xvfb-run) echo xvfb ;;
     esac
@@ -170,6 +173,7 @@ install_tools() {
     local missing=() tool package
     local tools=(xboard xvfb-run python3)
     [[ -n ${opponent_cmd:-} ]] && tools+=("${opponent_cmd%% *}")
+    [[ $opponent == ethereal ]] && tools+=(ethereal-chess)
     [[ -n ${KAISLA:-} ]] && tools+=("${KAISLA%% *}")
     [[ $opponent == kaisla && -n ${KAISLA_B:-} ]] && tools+=("${KAISLA_B%% *}")
     [[ $PROTOCOL == uci || $opponent_protocol == uci ]] && tools+=(polyglot)
