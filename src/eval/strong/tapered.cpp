@@ -305,21 +305,18 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     }
   }
 
-  // The own king's pawn shield.
+  // The own king's pawn shield: on each of the three files in front of the
+  // king, the nearer of the pawns one and two ranks ahead.
   const int kingFile = fileOf(us.king);
-  for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
-    if (f < 0 || f > 7) continue;
-    for (int step = 1; step <= 2; ++step) {
-      const int rank = rankOf(us.king) + (white ? step : -step);
-      if (rank < 0 || rank > 7) continue;
-      if (us.pawns & squareBit(rank * 8 + f)) {
-        const Pair& shield = step == 1 ? P.shieldPawnNear : P.shieldPawnFar;
-        score += shield;
-        trace.template use<Side>(shield, 1);
-        break;
-      }
-    }
-  }
+  const int frontRank = rankOf(us.king) + (white ? 1 : -1);
+  const Bitboard nearRow = frontRank >= 0 && frontRank <= 7 ? kingAttacks[us.king] & (Rank1 << (8 * frontRank)) : 0;
+  const Bitboard near = us.pawns & nearRow;
+  const Bitboard farRow = white ? nearRow << 8 : nearRow >> 8;
+  const Bitboard far = us.pawns & farRow & ~(white ? near << 8 : near >> 8);
+  const int nearCount = popCount(near), farCount = popCount(far);
+  score += nearCount * P.shieldPawnNear + farCount * P.shieldPawnFar;
+  trace.template use<Side>(P.shieldPawnNear, nearCount);
+  trace.template use<Side>(P.shieldPawnFar, farCount);
   if (!(us.pawns & (FileA << kingFile))) {
     score += P.openKingFile;
     trace.template use<Side>(P.openKingFile, 1);
