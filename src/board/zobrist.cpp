@@ -263,8 +263,8 @@ Key keyAfterMove(Key key, const Position& before, const Position& after, Move mo
   }
 
   // Rights, en passant and turn, compared before and after.
-  key ^= castleKey(before.castleRights) ^ castleKey(after.castleRights);
-  key ^= enPassantKey(before) ^ enPassantKey(after);
+  if (before.castleRights != after.castleRights) key ^= castleKey(before.castleRights) ^ castleKey(after.castleRights);
+  if (before.epSquare || after.epSquare) key ^= enPassantKey(before) ^ enPassantKey(after);
   return key ^ polyglotRandom[PolyglotTurnOffset];
 }
 
