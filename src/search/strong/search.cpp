@@ -413,6 +413,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   int legal = 0, quietsTried = 0;
   Move quiets[QuietsRemembered];
   const int side = pos.sideToMove;
+  const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i);
@@ -428,7 +429,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     // move the first one refuted by a null window, so its path has no table
     // moves and a refutation ordered late (a piece stepping out of a pawn's
     // attack) would be pruned, and the line scored as if it were not there.
-    if (!root && best > -StrongMateBound && hasPieces(pos, side)) {
+    if (mayPrune && best > -StrongMateBound) {
       if (quiet && moveScore < KillerScore) {
         if (depth <= LateMoveDepth && (!pvNode || t.lineCount == 1) &&
             quietsTried >= (LateMoveBase + depth * depth) / (2 - improving))
