@@ -54,6 +54,9 @@ constexpr int BadCaptureScore = -(1 << 28);
 constexpr int CaptureOrderSpan = 1000;  // captureOrder stays above -CaptureOrderSpan
 constexpr int VictimScale = 16;         // captureOrder: sixteenths of a pawn of the victim, less the mover's kind
 
+// Losing captures and under-promotions: below every quiet move.
+constexpr bool isBadCapture(int score) { return score < BadCaptureScore + CaptureOrderSpan; }
+
 // Late-move reductions by depth and move number, filled once.
 struct ReductionTable {
   int plies[64][64];
@@ -202,13 +205,16 @@ inline int quietHistory(StrongWorker& w, const ContinuationRows& c, int side, Mo
   return score;
 }
 
-void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
-                      std::uint16_t tableMove) {
+// Scores the moves for their order; returns how many are in the bad
+// captures' band (isBadCapture), which comes after every quiet move.
+int scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
+                     std::uint16_t tableMove) {
   StrongWorker& w = t.w;
   int* scores = w.moveScores[ply];
   const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
   const Move counter = previous ? w.counterMoves[pieceTarget(previous)] : 0;
   const ContinuationRows rows = continuationRows(w, ply);
+  int bad = 0;
   int i = 0;
   for (const MoveEntry* e = first; e != end; ++e, ++i) {
     const Move m = e->move;
@@ -228,7 +234,9 @@ void scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* 
     else
       score = quietHistory(w, rows, pos.sideToMove, m);
     scores[i] = score;
+    bad += isBadCapture(score);
   }
+  return bad;
 }
 
 // Brings the best of entries [at, end) to `at`, with its score; of equals,
@@ -405,7 +413,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   MoveEntry* end = generateMoves(pos, first).end;
   if (t.underPromotions && canPromote(pos)) end = addUnderPromotions(first, end, first + MaxMoves);
   int* const scores = w.moveScores[ply];
-  scoreStrongMoves(t, pos, ply, first, end, tableMove);
+  int badLeft = scoreStrongMoves(t, pos, ply, first, end, tableMove);
 
   const int originalAlpha = alpha;
   int best = -StrongInfinity;
@@ -421,6 +429,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     if (root && !searchesAtRoot(t, m)) continue;
     const bool quiet = isQuiet(m);
     const int moveScore = scores[i];
+    badLeft -= isBadCapture(moveScore);
 
     // Step 8 (late-move pruning +63 Elo, futility +35, SEE +35). Pruning of
     // late quiet moves and losing captures, once a move has kept the node
@@ -431,10 +440,14 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     // attack) would be pruned, and the line scored as if it were not there.
     if (mayPrune && best > -StrongMateBound) {
       if (quiet && moveScore < KillerScore) {
-        if (depth <= LateMoveDepth && (!pvNode || t.lineCount == 1) &&
-            quietsTried >= (LateMoveBase + depth * depth) / (2 - improving))
+        // Both prune every later quiet move too: what is left after that is
+        // the bad captures, if any.
+        if ((depth <= LateMoveDepth && (!pvNode || t.lineCount == 1) &&
+             quietsTried >= (LateMoveBase + depth * depth) / (2 - improving)) ||
+            (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha)) {
+          if (badLeft == 0) break;
           continue;
-        if (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha) continue;
+        }
         if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
       } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - CaptureOrderSpan &&
                  staticExchange(pos, m) < -SeeCaptureMargin * depth) {
