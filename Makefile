@@ -118,7 +118,7 @@ deb:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD)
 
-.PHONY: match match2 match-uci soak sprt speed pgo datagen tune
+.PHONY: match match2 match-uci soak sprt sprt-openings speed pgo datagen tune
 
 # kaisla against Fairy-Max under the real xboard (installed when missing):
 # 10 games, 40 moves in 1 minute; scripts/match.sh tells the options.
@@ -146,7 +146,9 @@ soak:
 # are played; prints the verdict. BASE: the baseline binary (default: this
 # build, e.g. to compare ARGS with BASE_ARGS); ARGS and BASE_ARGS: the two
 # engines' arguments; SPRT=elo0,elo1, ALPHA and BETA: the test's bounds and
-# error rates. CONCURRENCY (from the environment) plays games in parallel.
+# error rates; OPENINGS: a file of start positions, each played with both
+# colours, in place of the book (scripts/sprt-openings.fen: see below).
+# CONCURRENCY (from the environment) plays games in parallel.
 BASE ?=
 ARGS ?=
 BASE_ARGS ?=
@@ -154,9 +156,19 @@ SPRT ?= 0,10
 ALPHA ?= 0.05
 BETA ?= 0.05
 GAMES ?= 2000
+OPENINGS ?=
 sprt:
 	@BUILD=$(BUILD) KAISLA_ARGS="$(ARGS)" KAISLA_B="$(BASE)" KAISLA_B_ARGS="$(BASE_ARGS)" \
-		SPRT="$(SPRT)" ALPHA="$(ALPHA)" BETA="$(BETA)" TC=0:20 MPS=40 scripts/match.sh $(GAMES) kaisla
+		SPRT="$(SPRT)" ALPHA="$(ALPHA)" BETA="$(BETA)" START_FEN_FILE="$(OPENINGS)" TC=0:20 MPS=40 \
+		scripts/match.sh $(GAMES) kaisla
+
+# scripts/sprt-openings.fen: 500 starts, each eight random plies from the
+# start position that the strong style, searching 50,000 nodes, finds one
+# side ahead in by 70 to 130 centipawns. Played with both colours they end
+# in fewer draws than the book's openings, so an SPRT needs fewer games.
+sprt-openings: build
+	$(BUILD)/kaisla-datagen --output scripts/sprt-openings.fen --games 500 --seed 1 --nodes 50000 \
+		--write starts --start-window 70,130
 
 # kaisla's bench and perft rates against Stockfish's bench (installed when
 # missing), in alternating rounds, with medians; BASELINE=<build folder of an

@@ -13,6 +13,13 @@
 //
 //   <FEN> | <result for White: 1.0, 0.5 or 0.0> | <search score for White, centipawns>
 //
+// With --write starts, only each game's start is written, as a FEN alone,
+// and its search score must lie in the --start-window by its magnitude: a
+// file of openings for matches (scripts/match.sh's START_FEN_FILE), where
+// starts that one side leads by a pawn or so, played with both colours,
+// end in fewer draws than balanced ones and so tell two engines apart in
+// fewer games.
+//
 // Game g is played from the seed and g alone, and the games are written in
 // their order: the same seed gives the same file on any number of threads.
 
@@ -52,10 +59,12 @@ struct Settings {
   std::uint64_t nodes = 3000;  // a move's search, rounded up to the search's poll interval
   int randomPlies = 8;
   int hashMegabytes = 8;
+  bool startsOnly = false;  // --write starts
+  int startLow = 0;         // a start's score, by its magnitude, in centipawns
+  int startHigh = 300;
 };
 
 // Adjudication and the choice of openings, in centipawns and plies.
-constexpr int OpeningScoreLimit = 300;  // a start scored further from equality is drawn again
 constexpr int OpeningTries = 100;
 constexpr int ResignScore = 1000;  // both sides' scores this far from equality ...
 constexpr int ResignPlies = 6;     // ... this many plies running: the side behind loses
@@ -128,8 +137,9 @@ void startGame(Player& p, const Position& start) {
   resetGameRecord(*p.game, start);
 }
 
-// Plays random legal plies from an opening until a start that neither side
-// wins outright comes up; false when none does.
+// Plays random legal plies from an opening until a start scored within the
+// window comes up (by default one that neither side wins outright); false
+// when none does.
 bool chooseStart(Player& p, const Settings& settings, const std::vector<Position>& openings, Random& random,
                  Position& start, int& startPly) {
   MoveCounters counters{};
@@ -149,7 +159,9 @@ bool chooseStart(Player& p, const Settings& settings, const std::vector<Position
     }
     if (!alive) continue;
     const MoveEntry best = searchPosition(p, pos);
-    if (best.move == NoMove || std::abs(entryScore(best)) > OpeningScoreLimit) continue;
+    if (best.move == NoMove || std::abs(entryScore(best)) < settings.startLow ||
+        std::abs(entryScore(best)) > settings.startHigh)
+      continue;
     start = pos;
     startPly = p.game->gamePly;
     return true;
@@ -169,6 +181,10 @@ long playGame(Player& p, const Settings& settings, const std::vector<Position>& 
   Position pos;
   int startPly = 0;
   if (!chooseStart(p, settings, openings, random, pos, startPly)) return 0;
+  if (settings.startsOnly) {
+    out += writeFen(pos, 1 + startPly / 2) + "\n";
+    return 1;
+  }
   // The table keeps what the opening's trial search found: the game starts afresh.
   const Position start = pos;
   startGame(p, start);
@@ -233,7 +249,8 @@ bool readOpenings(const std::string& path, std::vector<Position>& openings) {
 void usage() {
   std::fprintf(stderr,
                "usage: kaisla-datagen --output FILE [--games N] [--seed N] [--threads N] [--nodes N]\n"
-               "                      [--random-plies N] [--openings FILE] [--hash MB]\n");
+               "                      [--random-plies N] [--openings FILE] [--hash MB]\n"
+               "                      [--write games|starts] [--start-window LOW,HIGH]\n");
 }
 
 bool parseArguments(int argc, char** argv, Settings& s) {
@@ -258,11 +275,13 @@ bool parseArguments(int argc, char** argv, Settings& s) {
       s.randomPlies = static_cast<int>(number);
     else if (arg == "--hash")
       s.hashMegabytes = static_cast<int>(number);
-    else
+    else if (arg == "--write" && (value == "games" || value == "starts"))
+      s.startsOnly = value == "starts";
+    else if (arg != "--start-window" || std::sscanf(value.c_str(), "%d,%d", &s.startLow, &s.startHigh) != 2)
       return false;
   }
   return !s.output.empty() && s.games > 0 && s.threads >= 1 && s.threads <= 256 && s.nodes >= 1 && s.randomPlies >= 0 &&
-         s.hashMegabytes >= 1;
+         s.hashMegabytes >= 1 && s.startLow >= 0 && s.startLow <= s.startHigh;
 }
 
 }  // namespace
@@ -284,12 +303,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kaisla-datagen: cannot write %s\n", settings.output.c_str());
     return 2;
   }
-  std::fprintf(out,
-               "# kaisla-datagen --games %ld --seed %llu --nodes %llu --random-plies %d%s%s: "
-               "FEN | result for White | search score for White\n",
-               settings.games, static_cast<unsigned long long>(settings.seed),
-               static_cast<unsigned long long>(settings.nodes), settings.randomPlies,
-               settings.openings.empty() ? "" : " --openings ", settings.openings.c_str());
+  if (!settings.startsOnly)
+    std::fprintf(out,
+                 "# kaisla-datagen --games %ld --seed %llu --nodes %llu --random-plies %d%s%s: "
+                 "FEN | result for White | search score for White\n",
+                 settings.games, static_cast<unsigned long long>(settings.seed),
+                 static_cast<unsigned long long>(settings.nodes), settings.randomPlies,
+                 settings.openings.empty() ? "" : " --openings ", settings.openings.c_str());
 
   // Games are written in their order, whichever thread finishes first.
   std::atomic<long> nextGame{0};
