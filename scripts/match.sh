@@ -7,10 +7,10 @@
 #   OPPONENT  fairymax (default), phalanx, gnuchess, stockfish, glaurung,
 #             toga2 and ethereal (the last five by UCI; ethereal through
 #             scripts/ethereal-uci.sh), self (kaisla against itself), kaisla
-#             (a second kaisla: KAISLA_B), or the command of another engine (xboard protocol 2 unless
-#             PROTOCOL_B says otherwise). Named engines, xboard, Xvfb,
-#             Python 3 and Polyglot (for UCI) are installed from Debian when
-#             missing.
+#             (a second kaisla: KAISLA_B), or the command of another engine
+#             (xboard protocol 2 unless PROTOCOL_B says otherwise). Named
+#             engines, xboard, Xvfb, Python 3 and Polyglot (for UCI) are
+#             installed from Debian when missing.
 #
 # Environment:
 #   KAISLA        the engine under test (default: $BUILD/kaisla, built first)
@@ -133,9 +133,11 @@ valid_protocol PROTOCOL "$PROTOCOL"
     die "needs bash 5.1 or later"
 
 # The opponent: its command, protocol, the name of its starting script
-# (xboard names a protocol-1 engine after its command) and whether it is a
-# kaisla (its own book.txt; its faults count like kaisla's).
+# (xboard names a protocol-1 engine after its command), the engine behind a
+# wrapper command (for installing it) and whether it is a kaisla (its own
+# book.txt; its faults count like kaisla's).
 opponent_is_kaisla=0
+opponent_engine=
 opponent_args=
 case $opponent in
     fairymax) opponent_cmd=fairymax opponent_protocol=2 ;;
@@ -149,7 +151,7 @@ case $opponent in
     stockfish) opponent_cmd=stockfish opponent_protocol=uci ;;
     glaurung) opponent_cmd=glaurung opponent_protocol=uci ;;
     toga2) opponent_cmd=toga2 opponent_protocol=uci ;;
-    ethereal) opponent_cmd=$root/scripts/ethereal-uci.sh opponent_protocol=uci ;;
+    ethereal) opponent_cmd=$root/scripts/ethereal-uci.sh opponent_engine=ethereal-chess opponent_protocol=uci ;;
     self) opponent_protocol=$PROTOCOL opponent_is_kaisla=1 opponent_args=$KAISLA_ARGS ;;
     kaisla) opponent_protocol=${PROTOCOL_B:-$PROTOCOL} opponent_is_kaisla=1 opponent_args=$KAISLA_B_ARGS ;;
     *) opponent_cmd=$opponent opponent_protocol=${PROTOCOL_B:-2} ;;
@@ -172,8 +174,8 @@ package_of() {
 install_tools() {
     local missing=() tool package
     local tools=(xboard xvfb-run python3)
-    [[ -n ${opponent_cmd:-} ]] && tools+=("${opponent_cmd%% *}")
-    [[ $opponent == ethereal ]] && tools+=(ethereal-chess)
+    # A wrapper's engine, or the command itself.
+    [[ -n ${opponent_cmd:-} ]] && tools+=("${opponent_engine:-${opponent_cmd%% *}}")
     [[ -n ${KAISLA:-} ]] && tools+=("${KAISLA%% *}")
     [[ $opponent == kaisla && -n ${KAISLA_B:-} ]] && tools+=("${KAISLA_B%% *}")
     [[ $PROTOCOL == uci || $opponent_protocol == uci ]] && tools+=(polyglot)

@@ -159,9 +159,8 @@ bool chooseStart(Player& p, const Settings& settings, const std::vector<Position
     }
     if (!alive) continue;
     const MoveEntry best = searchPosition(p, pos);
-    if (best.move == NoMove || std::abs(entryScore(best)) < settings.startLow ||
-        std::abs(entryScore(best)) > settings.startHigh)
-      continue;
+    const int lead = std::abs(entryScore(best));
+    if (best.move == NoMove || lead < settings.startLow || lead > settings.startHigh) continue;
     start = pos;
     startPly = p.game->gamePly;
     return true;
@@ -303,13 +302,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kaisla-datagen: cannot write %s\n", settings.output.c_str());
     return 2;
   }
+  // The header names the start window only when it is not the default one,
+  // so that a seed's file stays what it was before the window existed.
+  const Settings defaults;
+  const std::string window =
+      settings.startLow == defaults.startLow && settings.startHigh == defaults.startHigh
+          ? ""
+          : " --start-window " + std::to_string(settings.startLow) + "," + std::to_string(settings.startHigh);
   if (!settings.startsOnly)
     std::fprintf(out,
-                 "# kaisla-datagen --games %ld --seed %llu --nodes %llu --random-plies %d%s%s: "
+                 "# kaisla-datagen --games %ld --seed %llu --nodes %llu --random-plies %d%s%s%s: "
                  "FEN | result for White | search score for White\n",
                  settings.games, static_cast<unsigned long long>(settings.seed),
                  static_cast<unsigned long long>(settings.nodes), settings.randomPlies,
-                 settings.openings.empty() ? "" : " --openings ", settings.openings.c_str());
+                 settings.openings.empty() ? "" : " --openings ", settings.openings.c_str(), window.c_str());
 
   // Games are written in their order, whichever thread finishes first.
   std::atomic<long> nextGame{0};

@@ -426,10 +426,10 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i);
     const Move m = e->move;
-    if (root && !searchesAtRoot(t, m)) continue;
-    const bool quiet = isQuiet(m);
     const int moveScore = scores[i];
     badLeft -= isBadCapture(moveScore);
+    if (root && !searchesAtRoot(t, m)) continue;
+    const bool quiet = isQuiet(m);
 
     // Step 8 (late-move pruning +63 Elo, futility +35, SEE +35). Pruning of
     // late quiet moves and losing captures, once a move has kept the node
