@@ -240,14 +240,29 @@ int scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* f
 }
 
 // Brings the best of entries [at, end) to `at`, with its score; of equals,
-// the first. The highest score is found first, in a loop the compiler turns
-// into vector instructions, then the first entry that has it.
-inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score) {
+// the first. `last` carries over from the list's previous pick. An entry that
+// still holds that pick's score is the best, and the first of them lies past
+// where the pick came from: the entries before it scored less, and so did the
+// one swapped into its place. Only when none is left is the highest score
+// found again, in a loop the compiler turns into vector instructions, then the
+// first entry that has it.
+struct LastPick {
+  const int* from = nullptr;  // where the last pick's score stood before the swap
+  int top = 0;                // that score
+};
+
+inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score, LastPick& last) {
   const int count = static_cast<int>(end - at);
-  int top = score[0];
-  for (int j = 1; j < count; ++j) top = score[j] > top ? score[j] : top;
-  int best = 0;
-  while (score[best] != top) ++best;
+  int best = last.from ? static_cast<int>(last.from - score) + 1 : count;
+  while (best < count && score[best] != last.top) ++best;
+  if (best == count) {
+    int top = score[0];
+    for (int j = 1; j < count; ++j) top = score[j] > top ? score[j] : top;
+    best = 0;
+    while (score[best] != top) ++best;
+    last.top = top;
+  }
+  last.from = score + best;
   if (best != 0) {
     const MoveEntry e = at[best];
     at[best] = at[0];
@@ -310,8 +325,9 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   Move bestMove = 0;
   int legal = 0;
   i = 0;
+  LastPick lastPick;
   for (MoveEntry* e = first; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i);
+    pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
     if (!checked) {
       const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
@@ -423,8 +439,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const int side = pos.sideToMove;
   const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
+  LastPick lastPick;
   for (MoveEntry* e = first; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i);
+    pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
     const int moveScore = scores[i];
     badLeft -= isBadCapture(moveScore);
@@ -651,8 +668,9 @@ int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& 
   int best = standPat, legal = 0;
   Position childLeaf;
   i = 0;
+  LastPick lastPick;
   for (MoveEntry* e = moves; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i);
+    pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
     if (!checked) {
       const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
