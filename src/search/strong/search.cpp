@@ -498,9 +498,13 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         if (pvNode) --reduction;
         if (!improving) ++reduction;
         if (cutNode) ++reduction;
-        if (moveScore >= KillerScore) --reduction;
         if (givesCheck || checked) --reduction;
-        if (quiet) reduction -= moveScore / HistoryReductionScale;
+        // Killers and the counter-move are not reduced; other quiet moves
+        // by a ply less or more per HistoryReductionScale of their history.
+        if (moveScore >= KillerScore)
+          reduction = 0;
+        else if (quiet)
+          reduction -= moveScore / HistoryReductionScale;
         if (reduction > newDepth - 1) reduction = newDepth - 1;
         if (reduction < 0) reduction = 0;
       }
