@@ -493,18 +493,16 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
       score = -searchNode(t, child, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
     } else {
       int reduction = 0;
-      if (depth >= ReductionDepth && legal > 1 + (pvNode ? 1 : 0) && (quiet || moveScore < 0)) {
+      // Reduced: quiet moves but the killers and the counter-move, and the
+      // losing captures.
+      if (depth >= ReductionDepth && legal > 1 + (pvNode ? 1 : 0) &&
+          (quiet ? moveScore < KillerScore : moveScore < 0)) {
         reduction = reductions().plies[std::min(depth, 63)][std::min(legal, 63)];
         if (pvNode) --reduction;
         if (!improving) ++reduction;
         if (cutNode) ++reduction;
         if (givesCheck || checked) --reduction;
-        // Killers and the counter-move are not reduced; other quiet moves
-        // by a ply less or more per HistoryReductionScale of their history.
-        if (moveScore >= KillerScore)
-          reduction = 0;
-        else if (quiet)
-          reduction -= moveScore / HistoryReductionScale;
+        if (quiet) reduction -= moveScore / HistoryReductionScale;
         if (reduction > newDepth - 1) reduction = newDepth - 1;
         if (reduction < 0) reduction = 0;
       }
