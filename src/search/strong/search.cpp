@@ -466,7 +466,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
           continue;
         }
         if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
-      } else if (!quiet && depth <= SeePruningDepth && moveScore < GoodCaptureScore - CaptureOrderSpan &&
+      } else if (!quiet && depth <= SeePruningDepth && isBadCapture(moveScore) &&
                  staticExchange(pos, m) < -SeeCaptureMargin * depth) {
         continue;
       }
@@ -496,7 +496,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
       // Reduced: quiet moves but the killers and the counter-move, and the
       // losing captures.
       if (depth >= ReductionDepth && legal > 1 + (pvNode ? 1 : 0) &&
-          (quiet ? moveScore < KillerScore : moveScore < 0)) {
+          (quiet ? moveScore < KillerScore : isBadCapture(moveScore))) {
         reduction = reductions().plies[std::min(depth, 63)][std::min(legal, 63)];
         if (pvNode) --reduction;
         if (!improving) ++reduction;
