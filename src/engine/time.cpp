@@ -126,6 +126,12 @@ int movesToNextControl(int movesPerControl, int movesMade) {
   return movesPerControl > 0 ? movesPerControl - movesMade % movesPerControl : 0;
 }
 
+int movesToXboardControl(int movesPerControl, int plies, bool blackBegan) {
+  const int ownCount = movesToNextControl(movesPerControl, plies / 2);
+  if (!blackBegan || plies % 2 == 0) return ownCount;  // the two counts agree
+  return std::max(ownCount, movesToNextControl(movesPerControl, (plies + 1) / 2));
+}
+
 int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }
 
 void setPlannedTime(SearchLimits& limits, const TimePlan& plan) {

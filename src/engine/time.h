@@ -77,6 +77,13 @@ TimePlan planMoveTime(const ClockState& clock);
 // whole game.
 int movesToNextControl(int movesPerControl, int movesMade);
 
+// Moves until the next control for the side to move, `plies` plies into a
+// game that began with Black to move or not. xboard counts the moves of a
+// game that began with Black's from White's: White's clock is filled up after
+// its 39th move of 40 there. Other GUIs count each side's own moves. Planning
+// for the larger of the two counts never spends a control's time a move early.
+int movesToXboardControl(int movesPerControl, int plies, bool blackBegan);
+
 // A budget in the centiseconds the searches count in.
 int centisecondsOf(long millis);
 

@@ -277,7 +277,7 @@ void answerAtOnce(Xboard& x, const Words& w) {
 
 // The time the engine's own move may take, from the clock xboard last told.
 TimePlan planXboardMove(const Xboard& x) {
-  const int movesToGo = movesToNextControl(x.movesPerControl, x.game.plies / 2);
+  const int movesToGo = movesToXboardControl(x.movesPerControl, x.game.plies, x.game.start.sideToMove == Black);
   return planMoveTime({x.timeLeftMs, x.incrementMs, movesToGo, x.moveTimeMs});
 }
 

@@ -204,4 +204,22 @@ TEST(TimePlan, MovesToTheNextControl) {
   EXPECT_EQ(movesToNextControl(0, 12), 0) << "one control for the whole game";
 }
 
+// From a start with Black to move, xboard fills White's clock up after its
+// 39th move, other GUIs after its 40th: the plan never counts on the earlier.
+TEST(TimePlan, MovesToTheNextControlWhenBlackBegan) {
+  struct Case {
+    int plies;
+    bool blackBegan;
+    int movesToGo;
+  } const cases[] = {
+      {0, false, 40}, {78, false, 1}, {79, false, 1}, {80, false, 40},  // White's start: each side's 40th move
+      {0, true, 40},  {78, true, 1},  {80, true, 40},                   // Black's moves from Black's start
+      {1, true, 40},  {75, true, 3},  {77, true, 2},                    // White's 1st, 38th and 39th
+      {79, true, 40}, {81, true, 40}, {157, true, 2}, {159, true, 40},  // White's 40th, 41st, 79th, 80th
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(movesToXboardControl(40, c.plies, c.blackBegan), c.movesToGo) << c.plies << " " << c.blackBegan;
+  EXPECT_EQ(movesToXboardControl(0, 79, true), 0) << "one control for the whole game";
+}
+
 }  // namespace
