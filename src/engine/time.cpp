@@ -127,9 +127,9 @@ int movesToNextControl(int movesPerControl, int movesMade) {
 }
 
 int movesToXboardControl(int movesPerControl, int plies, bool blackBegan) {
-  const int ownCount = movesToNextControl(movesPerControl, plies / 2);
-  if (!blackBegan || plies % 2 == 0) return ownCount;  // the two counts agree
-  return std::max(ownCount, movesToNextControl(movesPerControl, (plies + 1) / 2));
+  // xboard's count is one ply ahead; it differs only on White's moves.
+  return std::max(movesToNextControl(movesPerControl, plies / 2),
+                  movesToNextControl(movesPerControl, (plies + (blackBegan ? 1 : 0)) / 2));
 }
 
 int centisecondsOf(long millis) { return static_cast<int>(std::clamp(millis / 10, 0L, static_cast<long>(INT_MAX))); }
