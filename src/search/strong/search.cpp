@@ -224,7 +224,8 @@ int scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* f
     else if (isUnderPromotion(m))
       score = BadCaptureScore + captureOrder(m);  // worth a look, seldom the best
     else if (!isQuiet(m))
-      score = (mayLoseExchange(m) && staticExchange(pos, m) < 0 ? BadCaptureScore : GoodCaptureScore) + captureOrder(m);
+      score =
+          (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0) ? BadCaptureScore : GoodCaptureScore) + captureOrder(m);
     else if (sameMove(m, w.killers[ply][0]))
       score = KillerScore + 2;
     else if (sameMove(m, w.killers[ply][1]))
@@ -332,7 +333,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
     if (!checked) {
       const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
       if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
-      if (mayLoseExchange(m) && staticExchange(pos, m) < 0) continue;
+      if (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0)) continue;
     }
     Position child = pos;
     playMove(child, m);
@@ -465,9 +466,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
           if (badLeft == 0) break;
           continue;
         }
-        if (depth <= SeePruningDepth && staticExchange(pos, m) < -SeeQuietMargin * depth) continue;
+        if (depth <= SeePruningDepth && !exchangeAtLeast(pos, m, -SeeQuietMargin * depth)) continue;
       } else if (!quiet && depth <= SeePruningDepth && isBadCapture(moveScore) &&
-                 staticExchange(pos, m) < -SeeCaptureMargin * depth) {
+                 !exchangeAtLeast(pos, m, -SeeCaptureMargin * depth)) {
         continue;
       }
     }
@@ -677,7 +678,7 @@ int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& 
     if (!checked) {
       const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
       if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
-      if (mayLoseExchange(m) && staticExchange(pos, m) < 0) continue;
+      if (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0)) continue;
     }
     Position child = pos;
     playMove(child, m);

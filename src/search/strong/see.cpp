@@ -39,32 +39,44 @@ inline int leastValuable(const Position& pos, Bitboard attackers, int side, int&
 
 }  // namespace
 
-int staticExchange(const Position& pos, Move move) {
+bool exchangeAtLeast(const Position& pos, Move move, int threshold) {
   // Step 1. The first capture, promotion included. A Chess960 castling is
   // no capture, and its king never lands where it is attacked.
-  if (move & KingTakesRook) return 0;
+  if (move & KingTakesRook) return threshold <= 0;
   const int from = moveFrom(move), to = moveTo(move);
   const int mover = moveSide(move);
   Bitboard occupied = (pos.WhitePieces | pos.BlackPieces) & squareClearMask[from];
-  int gain[40];
-  gain[0] = (move & EnPassant) ? SeeValue[WPAWN]
-                               : SeeValue[moveCaptured(move) < 0 ? -moveCaptured(move) : moveCaptured(move)];
+  int gain = (move & EnPassant) ? SeeValue[WPAWN]
+                                : SeeValue[moveCaptured(move) < 0 ? -moveCaptured(move) : moveCaptured(move)];
   int onSquare = movePiece(move) < 0 ? -movePiece(move) : movePiece(move);
   if (movePromotion(move) != PromotionNone) {
-    gain[0] += SeeValue[movePromotion(move)] - SeeValue[WPAWN];
+    gain += SeeValue[movePromotion(move)] - SeeValue[WPAWN];
     onSquare = movePromotion(move);
   }
   if (move & EnPassant) occupied &= squareClearMask[mover == White ? to - 8 : to + 8];
 
-  // Step 2. Replies in turn, least valuable attacker first. Sliders behind
-  // a piece that has captured join in, as the occupancy loses it: only
-  // along the line from the target through that piece, so only sliders of
-  // that line's kind are looked up again.
+  // Step 2. Replies in turn, least valuable attacker first, each side free
+  // to stop. The mover's goal is to end at the threshold or above, the other
+  // side's to end below it (one centipawn below: `reached` as 0 or 1 in the
+  // tests). `balance` is how far past its goal the side to take next would
+  // be if it took the piece on the square and kept it. When even that falls
+  // short, the exchange ends with the last capture standing. A side whose
+  // turn comes is short of its goal (else the exchange would have ended),
+  // so it takes whenever it can, and the captures follow the same sequence
+  // as a full evaluation of the exchange.
+  int balance = gain - threshold;  // the mover, nothing taken back
+  if (balance < 0) return false;
+  balance = SeeValue[onSquare] - balance;  // the other side, taking the mover's piece
+  if (balance <= 0) return true;
+
+  // Sliders behind a piece that has captured join in, as the occupancy
+  // loses it: only along the line from the target through that piece, so
+  // only sliders of that line's kind are looked up again.
   const Bitboard rookQueens = pos.WhiteRookQueens | pos.BlackRookQueens;
   const Bitboard bishopQueens = pos.WhiteBishopQueens | pos.BlackBishopQueens;
   Bitboard attackers = attackersTo(pos, to, occupied);
   int side = mover ^ 1;
-  int d = 0;
+  bool reached = true;  // whether the mover reaches the threshold as things stand
   for (;;) {
     const Bitboard own = attackers & (side == White ? pos.WhitePieces : pos.BlackPieces);
     if (!own) break;
@@ -72,19 +84,16 @@ int staticExchange(const Position& pos, Move move) {
     const int square = leastValuable(pos, own, side, kind);
     // A king may capture only onto a square the other side no longer attacks.
     if (kind == WKING && (attackers & ~own)) break;
-    ++d;
-    gain[d] = SeeValue[onSquare] - gain[d - 1];  // if nothing takes back
+    reached = !reached;
+    // The side after this one, taking this piece and keeping it.
+    balance = SeeValue[kind] - balance;
+    if (balance < static_cast<int>(reached)) break;
     occupied &= squareClearMask[square];
     const Bitboard through = occupied | squareMask[to];
     if (kind != WKNIGHT && kind != WROOK) attackers |= bishopLookup(through, to) & bishopQueens;
     if (kind == WROOK || kind == WQUEEN || kind == WKING) attackers |= rookLookup(through, to) & rookQueens;
     attackers &= occupied;
-    onSquare = kind;
     side ^= 1;
-    if (d == 38) break;
   }
-
-  // Step 3. From the last capture back, each side stops where stopping is better.
-  for (; d > 0; --d) gain[d - 1] = -(-gain[d - 1] > gain[d] ? -gain[d - 1] : gain[d]);
-  return gain[0];
+  return reached;
 }

@@ -14,6 +14,7 @@ constexpr int SeeValue[7] = {0, 20000, 900, 500, 330, 320, 100};
 // Every piece of either colour attacking `square` through the occupancy `occupied`.
 Bitboard attackersTo(const Position& pos, int square, Bitboard occupied);
 
-// Centipawns the side to move gains by `move` and the exchange after it (a
-// quiet move: what it loses when the piece is taken on its new square).
-int staticExchange(const Position& pos, Move move);
+// Whether the side to move comes out of `move` and the exchange after it
+// with at least `threshold` centipawns (a quiet move: less what it loses
+// when the piece is taken on its new square).
+bool exchangeAtLeast(const Position& pos, Move move, int threshold);

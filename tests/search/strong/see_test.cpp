@@ -44,7 +44,8 @@ TEST(SeeTest, ExchangeValues) {
     const Position pos = positionFromFen(c.fen);
     const MoveEntry e = completeMove(pos, textToMove(c.move));
     ASSERT_NE(movePiece(e.move), 0) << c.fen << " " << c.move;
-    EXPECT_EQ(staticExchange(pos, e.move), c.expected) << c.fen << " " << c.move;
+    EXPECT_TRUE(exchangeAtLeast(pos, e.move, c.expected)) << c.fen << " " << c.move;
+    EXPECT_FALSE(exchangeAtLeast(pos, e.move, c.expected + 1)) << c.fen << " " << c.move;
   }
 }
 
