@@ -103,7 +103,7 @@ constexpr SignedSquareTable buildSquareScoreByField(const PieceSquareTable& tabl
 
 constexpr std::array<std::uint16_t, 16> buildMaterialByField() {
   std::array<std::uint16_t, 16> t{};
-  for (int code = -6; code <= 6; ++code) t[code & 0xF] = static_cast<std::uint16_t>(KindValue[code < 0 ? -code : code]);
+  for (int code = -6; code <= 6; ++code) t[code & 0xF] = static_cast<std::uint16_t>(KindValue[pieceKind(code)]);
   return t;
 }
 

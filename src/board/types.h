@@ -27,6 +27,7 @@ constexpr int fileOf(int square) { return square & 7; }
 // Piece codes: the magnitude is the kind, the sign the colour, 0 an empty square.
 constexpr std::int8_t WKING = 1, WQUEEN = 2, WROOK = 3, WBISHOP = 4, WKNIGHT = 5, WPAWN = 6;
 constexpr std::int8_t BKING = -1, BQUEEN = -2, BROOK = -3, BBISHOP = -4, BKNIGHT = -5, BPAWN = -6;
+constexpr int pieceKind(int code) { return code < 0 ? -code : code; }
 
 // Sides, in every argument and field.
 constexpr int White = 0, Black = 1;

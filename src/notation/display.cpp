@@ -36,7 +36,7 @@ void showBoard(Console& console, Log& log, const Position& pos) {
     for (const char* c = FrameLine; *c; ++c) diagram[length++] = *c;
     for (int file = 0; file < 8; ++file) {
       const int code = pos.board[rank * 8 + file];
-      const int kind = code < 0 ? -code : code;
+      const int kind = pieceKind(code);
       diagram[length++] = '|';
       diagram[length++] = code < 0 ? '*' : ' ';
       diagram[length++] = kind <= 6 ? DiagramLetters[kind] : ' ';

@@ -74,7 +74,6 @@ const ReductionTable& reductions() {
 }
 
 inline int absolute(int x) { return x < 0 ? -x : x; }
-inline int pieceKind(int code) { return code < 0 ? -code : code; }
 
 // Mate scores in the table are counted from the node, elsewhere from the root.
 inline int scoreToTable(int score, int ply) {

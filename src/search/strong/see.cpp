@@ -46,9 +46,8 @@ bool exchangeAtLeast(const Position& pos, Move move, int threshold) {
   const int from = moveFrom(move), to = moveTo(move);
   const int mover = moveSide(move);
   Bitboard occupied = (pos.WhitePieces | pos.BlackPieces) & squareClearMask[from];
-  int gain = (move & EnPassant) ? SeeValue[WPAWN]
-                                : SeeValue[moveCaptured(move) < 0 ? -moveCaptured(move) : moveCaptured(move)];
-  int onSquare = movePiece(move) < 0 ? -movePiece(move) : movePiece(move);
+  int gain = (move & EnPassant) ? SeeValue[WPAWN] : SeeValue[pieceKind(moveCaptured(move))];
+  int onSquare = pieceKind(movePiece(move));
   if (movePromotion(move) != PromotionNone) {
     gain += SeeValue[movePromotion(move)] - SeeValue[WPAWN];
     onSquare = movePromotion(move);
