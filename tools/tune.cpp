@@ -75,9 +75,8 @@ struct DataSet {
   double worstDifference = 0;  // of the model from the engine's evaluation, with the weights in force
 };
 
-constexpr int Weights = 2 * ParamCount;
-constexpr int Patience =
-    10;  // reports without a better held-out error that end the fit  // middlegame and endgame values, entry by entry
+constexpr int Weights = 2 * ParamCount;  // middlegame and endgame values, entry by entry
+constexpr int Patience = 10;             // reports without a better held-out error that end the fit
 const int UnitsIndex = paramIndex(Params.knightAttackUnits);
 const int CapIndex = paramIndex(Params.kingDangerCap);
 
