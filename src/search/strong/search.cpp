@@ -37,13 +37,15 @@ constexpr int SeeCaptureMargin = 100;  // a capture this much per ply
 constexpr int ReductionDepth = 3;
 constexpr double ReductionBase = 0.75;  // late-move reduction: base + ln(depth) ln(move number) / divisor
 constexpr double ReductionDivisor = 2.25;
-constexpr int HistoryReductionScale = 8192;  // a ply less reduction per this much quiet history
+constexpr int HistoryReductionScale = 5000;  // a ply less reduction per this much quiet history,
+constexpr int HistoryReductions = 2;         // at most this many plies either way
 constexpr int InternalReductionDepth = 6;    // without a table move a node searches a ply less from here
 constexpr int DeltaMargin = 150;             // quiescence: captures that cannot reach alpha by this are skipped
 constexpr int HistoryLimit = 16384;
-constexpr int HistoryBonusCap = 400;  // a cut-off's history bonus: depth squared, at most this
-constexpr int QuietsRemembered = 64;  // quiet moves tried before a cut-off, which lose history
-constexpr int MateStopMargin = 4;     // plies beyond twice the mate distance before a found mate ends the search
+constexpr int HistoryBonusCap = 400;   // a cut-off's history bonus: depth squared, at most this,
+constexpr int HistoryBonusScale = 32;  // times this
+constexpr int QuietsRemembered = 64;   // quiet moves tried before a cut-off, which lose history
+constexpr int MateStopMargin = 4;      // plies beyond twice the mate distance before a found mate ends the search
 constexpr int NodesPerPoll = 1024;
 
 // Move ordering scores, in bands.
@@ -502,7 +504,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         if (!improving) ++reduction;
         if (cutNode) ++reduction;
         if (givesCheck || checked) --reduction;
-        if (quiet) reduction -= moveScore / HistoryReductionScale;
+        if (quiet) reduction -= std::clamp(moveScore / HistoryReductionScale, -HistoryReductions, HistoryReductions);
         if (reduction > newDepth - 1) reduction = newDepth - 1;
         if (reduction < 0) reduction = 0;
       }
@@ -528,7 +530,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         }
         if (score >= beta) {
           if (quiet) {
-            const int bonus = std::min(depth * depth, HistoryBonusCap);
+            const int bonus = HistoryBonusScale * std::min(depth * depth, HistoryBonusCap);
             const ContinuationRows rows = continuationRows(w, ply);
             rewardQuiet(w, rows, side, m, bonus);
             for (int q = 0; q < quietsTried && q < QuietsRemembered; ++q) rewardQuiet(w, rows, side, quiets[q], -bonus);
