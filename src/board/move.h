@@ -30,6 +30,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 using Move = std::uint32_t;
 
 constexpr int SideShift = 0;
@@ -91,6 +93,8 @@ constexpr int moveTo(Move m) { return static_cast<int>((m >> ToShift) & 0x3Fu); 
 constexpr int signed4(std::uint32_t nibble) { return static_cast<int>(nibble ^ 8u) - 8; }
 constexpr int movePiece(Move m) { return signed4((m >> PieceShift) & 0xFu); }
 constexpr int moveCaptured(Move m) { return signed4((m >> CapturedShift) & 0xFu); }
+// The kind (pieceKind) of the piece a move takes, a pawn for en passant, 0 for none.
+constexpr int capturedKind(Move m) { return (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m)); }
 constexpr int movePromotion(Move m) { return static_cast<int>((m >> PromotionShift) & 0x7u); }
 constexpr bool isQuiet(Move m) { return (m & (CapturedMask | PromotionMask)) == 0; }
 constexpr bool isUnderPromotion(Move m) { return movePromotion(m) >= PromotionRook; }

@@ -164,14 +164,14 @@ inline bool isRepeated(const StrongWorker& w, int index, int fiftyCounter) {
 }
 
 inline int captureOrder(Move m) {
-  const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+  const int victim = capturedKind(m);
   const int promotion = movePromotion(m);
   return VictimScale * (SeeValue[victim] + (promotion ? SeeValue[promotion] : 0)) / 100 - pieceKind(movePiece(m));
 }
 
 // Exchange loss is possible only when the mover is worth more than its victim.
 inline bool mayLoseExchange(Move m) {
-  const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+  const int victim = capturedKind(m);
   return SeeValue[pieceKind(movePiece(m))] > SeeValue[victim] && movePromotion(m) == PromotionNone;
 }
 
@@ -332,7 +332,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
     pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
     if (!checked) {
-      const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+      const int victim = capturedKind(m);
       if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
       if (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0)) continue;
     }
@@ -677,7 +677,7 @@ int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& 
     pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
     if (!checked) {
-      const int victim = (m & EnPassant) ? WPAWN : pieceKind(moveCaptured(m));
+      const int victim = capturedKind(m);
       if (movePromotion(m) == PromotionNone && standPat + SeeValue[victim] + DeltaMargin <= alpha) continue;
       if (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0)) continue;
     }

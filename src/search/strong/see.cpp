@@ -46,7 +46,7 @@ bool exchangeAtLeast(const Position& pos, Move move, int threshold) {
   const int from = moveFrom(move), to = moveTo(move);
   const int mover = moveSide(move);
   Bitboard occupied = (pos.WhitePieces | pos.BlackPieces) & squareClearMask[from];
-  int gain = (move & EnPassant) ? SeeValue[WPAWN] : SeeValue[pieceKind(moveCaptured(move))];
+  int gain = SeeValue[capturedKind(move)];
   int onSquare = pieceKind(movePiece(move));
   if (movePromotion(move) != PromotionNone) {
     gain += SeeValue[movePromotion(move)] - SeeValue[WPAWN];
