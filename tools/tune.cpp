@@ -63,10 +63,10 @@ struct Sample {
   std::uint8_t phase;
   bool scaledIfWhiteAhead, scaledIfBlackAhead;
   bool oppositeBishops;
-  bool danger[2];              // that side's king attack counts (two attackers or more)
-  std::uint8_t attacks[2][4];  // squares of the enemy king's surroundings, by knight, bishop, rook, queen
-  float result;                // for White: 1, 0.5 or 0
-  float score;                 // the search's, for White, centipawns
+  bool danger[2];                            // that side's king attack counts (two attackers or more)
+  std::uint8_t inputs[2][KingDangerInputs];  // the counts its units multiply (KingDangerInput)
+  float result;                              // for White: 1, 0.5 or 0
+  float score;                               // the search's, for White, centipawns
 };
 
 struct DataSet {
@@ -77,7 +77,7 @@ struct DataSet {
 
 constexpr int Weights = 2 * ParamCount;  // middlegame and endgame values, entry by entry
 constexpr int Patience = 10;             // reports without a better held-out error that end the fit
-const int UnitsIndex = paramIndex(Params.knightAttackUnits);
+const int UnitsIndex = paramIndex(Params.kingDangerUnits[0]);
 const int CapIndex = paramIndex(Params.kingDangerCap);
 
 double evaluateSample(const Sample& s, const Term* terms, const double* w, double* gradient = nullptr,
@@ -187,8 +187,9 @@ bool traceLine(const std::string& line, DataSet& set, EvalTrace& trace) {
   s.scaledIfBlackAhead = trace.scaledIfBlackAhead;
   s.oppositeBishops = trace.oppositeBishops;
   for (int side = White; side <= Black; ++side) {
-    s.danger[side] = trace.kingAttackers[side] >= KingDangerAttackers;
-    for (int k = 0; k < 4; ++k) s.attacks[side][k] = static_cast<std::uint8_t>(trace.kingAttacks[side][k]);
+    s.danger[side] = trace.kingDanger[side];
+    for (int k = 0; k < KingDangerInputs; ++k)
+      s.inputs[side][k] = static_cast<std::uint8_t>(std::min(trace.kingInputs[side][k], 255));
   }
   s.result = static_cast<float>(result);
   s.score = static_cast<float>(score);
@@ -239,7 +240,8 @@ double evaluateSample(const Sample& s, const Term* terms, const double* w, doubl
     mg += t->count * w[2 * t->index];
     eg += t->count * w[2 * t->index + 1];
   }
-  // King danger: min(cap, units^2 / divisor) for each side that attacks with two pieces or more.
+  // King danger: min(cap, units^2 / divisor) of the units above zero, for
+  // each side that attacks with two pieces or more.
   double units[2][2] = {{0, 0}, {0, 0}};
   bool capped[2][2] = {{false, false}, {false, false}};
   for (int side = White; side <= Black; ++side) {
@@ -247,7 +249,8 @@ double evaluateSample(const Sample& s, const Term* terms, const double* w, doubl
     const double sign = side == White ? 1 : -1;
     for (int phase = 0; phase < 2; ++phase) {
       double u = 0;
-      for (int k = 0; k < 4; ++k) u += s.attacks[side][k] * w[2 * (UnitsIndex + k) + phase];
+      for (int k = 0; k < KingDangerInputs; ++k) u += s.inputs[side][k] * w[2 * (UnitsIndex + k) + phase];
+      if (u < 0) u = 0;
       const double danger = u * u / KingDangerDivisor, cap = w[2 * CapIndex + phase];
       units[side][phase] = u;
       capped[side][phase] = danger > cap;
@@ -274,8 +277,8 @@ double evaluateSample(const Sample& s, const Term* terms, const double* w, doubl
           gradient[2 * CapIndex + phase] += d;
           continue;
         }
-        for (int k = 0; k < 4; ++k)
-          gradient[2 * (UnitsIndex + k) + phase] += d * 2 * units[side][phase] / KingDangerDivisor * s.attacks[side][k];
+        for (int k = 0; k < KingDangerInputs; ++k)
+          gradient[2 * (UnitsIndex + k) + phase] += d * 2 * units[side][phase] / KingDangerDivisor * s.inputs[side][k];
       }
     }
   }

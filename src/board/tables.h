@@ -66,6 +66,8 @@ constexpr std::uint8_t NoSquare = 255;
 
 inline std::uint8_t lowestBit(Bitboard b) { return b ? static_cast<std::uint8_t>(__builtin_ctzll(b)) : NoSquare; }
 
+inline std::uint8_t highestBit(Bitboard b) { return b ? static_cast<std::uint8_t>(63 - __builtin_clzll(b)) : NoSquare; }
+
 inline std::uint8_t popCount(Bitboard b) { return static_cast<std::uint8_t>(__builtin_popcountll(b)); }
 
 // Walks a set: square = lowestBit(b), then b = clearLowest(b).

@@ -44,10 +44,9 @@ const ParamField ParamFields[] = {
     FIELD(shieldPawnNear, Single, "King safety."),
     FIELD(shieldPawnFar, Single, nullptr),
     FIELD(openKingFile, Single, nullptr),
-    FIELD(knightAttackUnits, Single, nullptr),
-    FIELD(bishopAttackUnits, Single, nullptr),
-    FIELD(rookAttackUnits, Single, nullptr),
-    FIELD(queenAttackUnits, Single, nullptr),
+    FIELD(kingShelter, List, nullptr),
+    FIELD(kingStorm, List, nullptr),
+    FIELD(kingDangerUnits, List, nullptr),
     FIELD(kingDangerCap, Single, nullptr),
     FIELD(threatByPawn, Single, "Threats."),
     FIELD(threatByMinor, Single, nullptr),
@@ -92,7 +91,7 @@ std::string writeParams(const EvalParams& params) {
       continue;
     }
     text += std::string(".") + field.name + " = {\n";
-    const int perLine = field.shape == ParamShape::Squares || field.count <= 8 ? 8 : 7;
+    const int perLine = field.shape == ParamShape::Squares || field.count <= 8 || field.count % 8 == 0 ? 8 : 7;
     for (int i = 0; i < field.count; ++i) {
       std::snprintf(cell, sizeof cell, "{%4d,%4d},", p[i].mg, p[i].eg);
       text += (i % perLine == 0 ? "    " : " ") + std::string(cell);

@@ -24,6 +24,26 @@ constexpr Pair& operator-=(Pair& a, Pair b) { return a = a - b; }
 // Entry counts of the tables: mobility by squares reached, passed pawns by rank.
 constexpr int KnightMoves = 9, BishopMoves = 14, RookMoves = 15, QueenMoves = 28;
 
+// What the units of king danger count, for the side attacking: squares of
+// the enemy king's surroundings attacked, by each attacking piece's kind;
+// squares a piece of each kind could give a safe check from (neither own
+// pieces there nor enemy guards); squares of the king's surroundings
+// attacked and guarded by nothing but the king or queen; and 1 without a
+// queen.
+enum KingDangerInput {
+  KnightZoneAttacks,
+  BishopZoneAttacks,
+  RookZoneAttacks,
+  QueenZoneAttacks,
+  KnightSafeChecks,
+  BishopSafeChecks,
+  RookSafeChecks,
+  QueenSafeChecks,
+  WeakZoneSquares,
+  NoQueen,
+  KingDangerInputs
+};
+
 // The fields in the order of the table. Penalties are negative values.
 struct EvalParams {
   // Material.
@@ -44,10 +64,18 @@ struct EvalParams {
   // King safety: the own king's pawn shield (a pawn of the three files in
   // front of it one or two ranks ahead), no own pawn on its file.
   Pair shieldPawnNear, shieldPawnFar, openKingFile;
-  // Attack units per square of the enemy king's surroundings that a piece
-  // attacks; once two or more pieces attack, the attacker gains
-  // min(kingDangerCap, units^2 / KingDangerDivisor).
-  Pair knightAttackUnits, bishopAttackUnits, rookAttackUnits, queenAttackUnits;
+  // The pawns of the king's file and the two beside it (a king on the a or
+  // h file counts the b or g file's neighbours): the own pawn nearest in
+  // front of the king by its ranks ahead (0 beside it, 7 for none), on the
+  // king's file (0-7) and beside it (8-15); the enemy pawn nearest in front
+  // of the king by its ranks ahead (0 for none), free (0-7) and blocked by an
+  // own pawn (8-15).
+  Pair kingShelter[16], kingStorm[16];
+  // Units of attack on the enemy king (KingDangerInput says which counts
+  // they multiply); once two or more pieces attack the king's
+  // surroundings, the attacker gains min(kingDangerCap, units^2 /
+  // KingDangerDivisor) of the units above zero.
+  Pair kingDangerUnits[KingDangerInputs];
   Pair kingDangerCap;
   // Threats: each enemy piece (not a pawn) that an own pawn attacks, each
   // enemy rook or queen that an own knight or bishop attacks, each enemy

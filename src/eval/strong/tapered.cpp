@@ -38,7 +38,7 @@ struct NoTrace {
   template <int Side>
   void use(const Pair&, int) {}
   template <int Side>
-  void kingAttack(int, int) {}
+  void kingInput(int, int) {}
 };
 
 // The tuner's records every use of an entry.
@@ -50,18 +50,24 @@ struct Tracer {
     t.uses[paramIndex(entry)] += Side == White ? count : -count;
   }
   template <int Side>
-  void kingAttack(int piece, int squares) {
-    t.kingAttacks[Side][piece] += squares;
-    ++t.kingAttackers[Side];
+  void kingInput(int input, int count) {
+    t.kingInputs[Side][input] += count;
   }
 };
 
-// What `units` of attack by `attackers` pieces are worth to the attacker.
-inline Pair kingDanger(Pair units, int attackers) {
-  if (attackers < KingDangerAttackers) return {0, 0};
-  const int mg = units.mg * units.mg / KingDangerDivisor, eg = units.eg * units.eg / KingDangerDivisor;
-  return {mg > P.kingDangerCap.mg ? P.kingDangerCap.mg : mg, eg > P.kingDangerCap.eg ? P.kingDangerCap.eg : eg};
+// What `units` of attack are worth to the attacker (once enough pieces attack).
+inline int kingDangerOf(int units, int cap) {
+  if (units <= 0) return 0;
+  const int danger = units * units / KingDangerDivisor;
+  return danger > cap ? cap : danger;
 }
+
+// The attack on one king so far: its units and the pieces that reach the
+// king's surroundings.
+struct KingAttack {
+  Pair units;
+  int attackers;
+};
 
 constexpr Bitboard NotFileA = ~FileA, NotFileH = ~FileH;
 constexpr Bitboard LightSquares = 0x55AA55AA55AA55AAull;
@@ -150,11 +156,45 @@ Pair pawnTerms(const SideView& us, const SideView& them, Bitboard& passed, Trace
   return score;
 }
 
+// The pawns in front of one side's king: on its file and the two beside it,
+// the own pawn nearest the king and the enemy pawn nearest it, by their
+// ranks ahead of the king, the enemy's blocked or free.
+template <int Side, class Trace>
+Pair kingShelterAndStorm(const SideView& us, const SideView& them, Trace& trace) {
+  constexpr bool white = Side == White;
+  const int kingFile = fileOf(us.king), kingRank = white ? rankOf(us.king) : 7 - rankOf(us.king);
+  const int middle = kingFile < 1 ? 1 : kingFile > 6 ? 6 : kingFile;
+  // The ranks from the king's on, seen from the side.
+  const Bitboard inFront = white ? ~Bitboard{0} << (8 * rankOf(us.king)) : ~Bitboard{0} >> (8 * (7 - rankOf(us.king)));
+  const Bitboard ahead = white ? inFront << 8 : inFront >> 8;
+  Pair score{0, 0};
+  for (int file = middle - 1; file <= middle + 1; ++file) {
+    const Bitboard column = FileA << file;
+    const Bitboard own = us.pawns & column & inFront, enemy = them.pawns & column & ahead;
+    int shelter = 7;
+    if (own) shelter = (white ? rankOf(lowestBit(own)) : 7 - rankOf(highestBit(own))) - kingRank;
+    const Pair& shelterEntry = P.kingShelter[(file == kingFile ? 0 : 8) + (shelter > 7 ? 7 : shelter)];
+    score += shelterEntry;
+    trace.template use<Side>(shelterEntry, 1);
+    int storm = 0;
+    bool blocked = false;
+    if (enemy) {
+      const int sq = white ? lowestBit(enemy) : highestBit(enemy);
+      storm = (white ? rankOf(sq) : 7 - rankOf(sq)) - kingRank;
+      blocked = (us.pawns & squareBit(white ? sq - 8 : sq + 8)) != 0;
+    }
+    const Pair& stormEntry = P.kingStorm[(blocked ? 8 : 0) + storm];
+    score += stormEntry;
+    trace.template use<Side>(stormEntry, 1);
+  }
+  return score;
+}
+
 // Everything of one side but its pawns' own terms: pieces, mobility, passed
 // pawns against the kings, the pawn shield, in `danger` what its attacks on
 // the other side's king are worth, and in `maps` the squares it attacks.
 template <int Side, class Trace>
-Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bitboard passed, Pair& danger,
+Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bitboard passed, KingAttack& attack,
                AttackMaps& maps, Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
@@ -162,8 +202,8 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
   const Bitboard reachable = ~us.own & ~enemyPawnAttacks;
   const Bitboard kingZone = kingAttacks[them.king] | squareBit(them.king);
   const int flip = white ? 56 : 0;
-  Pair score{0, 0}, units{0, 0};
-  int attackers = 0;
+  Pair score{0, 0};
+  attack = {{0, 0}, 0};
   Bitboard knightAttackSet = 0, bishopAttackSet = 0, rookAttacks = 0, queenAttackSet = 0;
   const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
   const Bitboard pawnsInFront = white ? us.pawns >> 8 : us.pawns << 8;  // squares just behind own pawns
@@ -197,9 +237,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     score += P.knightMobility[mobility];
     if (attacks & kingZone) {
       const int squares = popCount(attacks & kingZone);
-      units += squares * P.knightAttackUnits;
-      ++attackers;
-      trace.template kingAttack<Side>(0, squares);
+      attack.units += squares * P.kingDangerUnits[KnightZoneAttacks];
+      ++attack.attackers;
+      trace.template kingInput<Side>(KnightZoneAttacks, squares);
     }
     minorPlacement(sq, P.knightOutpost);
     trace.template use<Side>(P.knightValue, 1);
@@ -215,9 +255,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     score += P.bishopMobility[mobility];
     if (attacks & kingZone) {
       const int squares = popCount(attacks & kingZone);
-      units += squares * P.bishopAttackUnits;
-      ++attackers;
-      trace.template kingAttack<Side>(1, squares);
+      attack.units += squares * P.kingDangerUnits[BishopZoneAttacks];
+      ++attack.attackers;
+      trace.template kingInput<Side>(BishopZoneAttacks, squares);
     }
     minorPlacement(sq, P.bishopOutpost);
     const int sameColour = popCount(us.pawns & ((LightSquares & squareBit(sq)) ? LightSquares : ~LightSquares));
@@ -239,9 +279,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     score += P.rookMobility[mobility];
     if (attacks & kingZone) {
       const int squares = popCount(attacks & kingZone);
-      units += squares * P.rookAttackUnits;
-      ++attackers;
-      trace.template kingAttack<Side>(2, squares);
+      attack.units += squares * P.kingDangerUnits[RookZoneAttacks];
+      ++attack.attackers;
+      trace.template kingInput<Side>(RookZoneAttacks, squares);
     }
     if (!(ownPawnFiles & squareBit(sq))) {
       const Pair& file = (enemyPawnFiles & squareBit(sq)) ? P.rookHalfOpenFile : P.rookOpenFile;
@@ -265,9 +305,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     score += P.queenMobility[mobility];
     if (attacks & kingZone) {
       const int squares = popCount(attacks & kingZone);
-      units += squares * P.queenAttackUnits;
-      ++attackers;
-      trace.template kingAttack<Side>(3, squares);
+      attack.units += squares * P.kingDangerUnits[QueenZoneAttacks];
+      ++attack.attackers;
+      trace.template kingInput<Side>(QueenZoneAttacks, squares);
     }
     trace.template use<Side>(P.queenValue, 1);
     trace.template use<Side>(P.queenSquares[sq ^ flip], 1);
@@ -322,7 +362,8 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     trace.template use<Side>(P.openKingFile, 1);
   }
 
-  danger = kingDanger(units, attackers);
+  score += kingShelterAndStorm<Side>(us, them, trace);
+
   maps = {pawnAttacks,
           knightAttackSet,
           bishopAttackSet,
@@ -333,11 +374,11 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
 }
 
 // What one side's attacks do against the other's: pieces left hanging,
-// checks from squares the other side does not guard, and space behind the
-// own pawns in the centre.
+// checks from squares the other side does not guard, the danger to the
+// other king, and space behind the own pawns in the centre.
 template <int Side, class Trace>
 Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, const AttackMaps& ours,
-                const AttackMaps& theirs, Trace& trace) {
+                const AttackMaps& theirs, KingAttack attack, Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   Pair score{0, 0};
@@ -355,6 +396,25 @@ Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, c
       score += P.safeCheck[k];
       trace.template use<Side>(P.safeCheck[k], 1);
     }
+
+  // King danger, once enough pieces attack the king's surroundings: the
+  // attacks, the safe checks, the weak squares there and the queen.
+  if (attack.attackers >= KingDangerAttackers) {
+    const Bitboard zone = kingAttacks[them.king];
+    const Bitboard guards = theirs.pawns | theirs.knights | theirs.bishops | theirs.rooks;
+    const int counts[] = {popCount(checks[0]),
+                          popCount(checks[1]),
+                          popCount(checks[2]),
+                          popCount(checks[3]),
+                          popCount(zone & ours.all & ~guards),
+                          us.queens ? 0 : 1};
+    for (int k = 0; k < 6; ++k) {
+      attack.units += counts[k] * P.kingDangerUnits[KnightSafeChecks + k];
+      trace.template kingInput<Side>(KnightSafeChecks + k, counts[k]);
+    }
+    score += Pair{kingDangerOf(attack.units.mg, P.kingDangerCap.mg), kingDangerOf(attack.units.eg, P.kingDangerCap.eg)};
+    if constexpr (Trace::Enabled) trace.t.kingDanger[Side] = true;
+  }
 
   constexpr Bitboard CentreFiles = FileA << 2 | FileA << 3 | FileA << 4 | FileA << 5;
   const Bitboard centre =
@@ -407,15 +467,14 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   }
 
   // Step 2. Both sides' terms and the attacks on each king.
-  Pair whiteDanger, blackDanger;  // what each side's attacks on the other king are worth
+  KingAttack whiteAttack, blackAttack;  // each side's attack on the other king
   AttackMaps whiteMaps, blackMaps;
   Bitboard passed[2];
   Pair score = pawnStructure(white, black, pawnTable, passed, trace);
-  score += sideTerms<White>(pos, white, black, passed[White], whiteDanger, whiteMaps, trace) -
-           sideTerms<Black>(pos, black, white, passed[Black], blackDanger, blackMaps, trace);
-  score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, trace) -
-           crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, trace);
-  score += whiteDanger - blackDanger;
+  score += sideTerms<White>(pos, white, black, passed[White], whiteAttack, whiteMaps, trace) -
+           sideTerms<Black>(pos, black, white, passed[Black], blackAttack, blackMaps, trace);
+  score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, whiteAttack, trace) -
+           crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, blackAttack, trace);
   if (pos.sideToMove == White) {
     score += P.tempo;
     trace.template use<White>(P.tempo, 1);
@@ -467,17 +526,14 @@ int replayTrace(const EvalTrace& trace, const Pair* params) {
   if (trace.dead) return 0;
   Pair score{0, 0};
   for (int i = 0; i < ParamCount; ++i) score += trace.uses[i] * params[i];
-  const Pair* units = params + paramIndex(P.knightAttackUnits);
-  static_assert(offsetof(EvalParams, queenAttackUnits) == offsetof(EvalParams, knightAttackUnits) + 3 * sizeof(Pair),
-                "the attack units in the order knight, bishop, rook, queen");
+  const Pair* units = params + paramIndex(P.kingDangerUnits[0]);
   const Pair cap = params[paramIndex(P.kingDangerCap)];
   for (int side = White; side <= Black; ++side) {
-    if (trace.kingAttackers[side] < KingDangerAttackers) continue;
+    if (!trace.kingDanger[side]) continue;
     Pair sum{0, 0};
-    for (int piece = 0; piece < 4; ++piece) sum += trace.kingAttacks[side][piece] * units[piece];
-    const int mg = std::min(cap.mg, sum.mg * sum.mg / KingDangerDivisor);
-    const int eg = std::min(cap.eg, sum.eg * sum.eg / KingDangerDivisor);
-    score += side == White ? Pair{mg, eg} : Pair{-mg, -eg};
+    for (int k = 0; k < KingDangerInputs; ++k) sum += trace.kingInputs[side][k] * units[k];
+    const Pair danger{kingDangerOf(sum.mg, cap.mg), kingDangerOf(sum.eg, cap.eg)};
+    score += side == White ? danger : -danger;
   }
   int value = (score.mg * trace.phase + score.eg * (PhaseTotal - trace.phase)) / PhaseTotal;
   if (value > 0 ? trace.scaledIfWhiteAhead : trace.scaledIfBlackAhead) value /= DrawishDivisor;

@@ -44,11 +44,10 @@ int evaluateTapered(const Position& pos, StrongPawnTable* pawns = nullptr);
 // Every term but king danger is a count times an entry of the table; king
 // danger is a square, so its counts are kept apart.
 struct EvalTrace {
-  int uses[ParamCount];   // how often each entry counts for White, less how often for Black
-  int kingAttacks[2][4];  // [side attacking][knight, bishop, rook, queen]: squares of the enemy king's surroundings
-                          // attacked
-  int kingAttackers[2];   // pieces of each side attacking there
-  int phase;              // 0 (kings and pawns) to PhaseTotal
+  int uses[ParamCount];                         // how often each entry counts for White, less how often for Black
+  int kingInputs[2][KingDangerInputs];          // [side attacking][input]: the counts king danger's units multiply
+  bool kingDanger[2];                           // enough of that side's pieces attack for the danger to count
+  int phase;                                    // 0 (kings and pawns) to PhaseTotal
   bool scaledIfWhiteAhead, scaledIfBlackAhead;  // divided by DrawishDivisor when that side leads
   bool oppositeBishops;                         // divided by OppositeBishopsDivisor
   bool dead;                                    // neither side can mate: 0 whatever the weights

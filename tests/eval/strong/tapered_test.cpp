@@ -106,7 +106,7 @@ TEST(TaperedTest, ATraceReplaysToTheEvaluation) {
     ASSERT_EQ(white, pos.sideToMove == White ? value : -value) << line;
     ASSERT_EQ(replayTrace(trace, params), white) << line;
     ++positions;
-    dangerous += trace.kingAttackers[White] >= KingDangerAttackers || trace.kingAttackers[Black] >= KingDangerAttackers;
+    dangerous += trace.kingDanger[White] || trace.kingDanger[Black];
     scaled += trace.scaledIfWhiteAhead || trace.scaledIfBlackAhead;
   }
   EXPECT_GT(positions, 1000);
@@ -138,7 +138,8 @@ TEST(TaperedTest, ColoursSwappedTraceOppositely) {
     traceTapered(positionFromFen(fen), trace);
     traceTapered(positionFromFen(mirroredFen(fen)), mirrored);
     for (int i = 0; i < ParamCount; ++i) ASSERT_EQ(trace.uses[i], -mirrored.uses[i]) << fen << " entry " << i;
-    EXPECT_EQ(trace.kingAttacks[White][3], mirrored.kingAttacks[Black][3]) << fen;
+    for (int k = 0; k < KingDangerInputs; ++k)
+      EXPECT_EQ(trace.kingInputs[White][k], mirrored.kingInputs[Black][k]) << fen << " input " << k;
   }
 }
 
