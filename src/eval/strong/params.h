@@ -61,6 +61,13 @@ struct EvalParams {
   Pair passedPawn[8];       // by rank seen from the pawn's side (rank 2 = index 1)
   Pair passedKingDistance;  // times the pawn's rank and how much nearer the own king is to the square in front
   Pair passedFreePath;      // times the rank squared, no piece in front of the pawn
+  // A passed pawn by rank: times the own king's and the enemy king's
+  // distance to the square in front of it, and that square empty and not
+  // attacked by the enemy.
+  Pair passedOwnKing[8], passedEnemyKing[8], passedSafeAdvance[8];
+  // A pawn whose neighbours have all gone ahead, with an enemy pawn guarding
+  // the square in front.
+  Pair backwardPawn;
   // King safety: the own king's pawn shield (a pawn of the three files in
   // front of it one or two ranks ahead), no own pawn on its file.
   Pair shieldPawnNear, shieldPawnFar, openKingFile;

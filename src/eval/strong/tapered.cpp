@@ -117,12 +117,13 @@ struct AttackMaps {
 };
 
 // One side's pawns on their own: material and squares, doubled, isolated,
-// connected and passed pawns; in `passed` the passed ones.
+// backward, connected and passed pawns; in `passed` the passed ones.
 template <int Side, class Trace>
 Pair pawnTerms(const SideView& us, const SideView& them, Bitboard& passed, Trace& trace) {
   constexpr bool white = Side == White;
   const int flip = white ? 56 : 0;
   const Bitboard pawnAttacks = white ? whitePawnAttackSet(us.pawns) : blackPawnAttackSet(us.pawns);
+  const Bitboard enemyPawnAttacks = white ? blackPawnAttackSet(them.pawns) : whitePawnAttackSet(them.pawns);
   Pair score{0, 0};
   passed = 0;
   for (Bitboard b = us.pawns; b; b = clearLowest(b)) {
@@ -138,11 +139,20 @@ Pair pawnTerms(const SideView& us, const SideView& them, Bitboard& passed, Trace
       score += P.doubledPawn;
       trace.template use<Side>(P.doubledPawn, 1);
     }
+    const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
     if (!(us.pawns & neighbours)) {
       score += P.isolatedPawn;
       trace.template use<Side>(P.isolatedPawn, 1);
+    } else {
+      // Backward: every neighbour has gone ahead, and an enemy pawn guards
+      // the square in front.
+      const Bitboard behind = neighbours & (white ? blackPassedPawnMask[sq] : whitePassedPawnMask[sq]);
+      const int stop = white ? sq + 8 : sq - 8;
+      if (!(us.pawns & (behind | beside)) && (enemyPawnAttacks & squareBit(stop))) {
+        score += P.backwardPawn;
+        trace.template use<Side>(P.backwardPawn, 1);
+      }
     }
-    const Bitboard beside = neighbours & (Rank1 << (8 * rankOf(sq)));
     if ((us.pawns & beside) || (pawnAttacks & squareBit(sq))) {
       score += P.connectedPawn[rank];
       trace.template use<Side>(P.connectedPawn[rank], 1);
@@ -378,10 +388,27 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
 // other king, and space behind the own pawns in the centre.
 template <int Side, class Trace>
 Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, const AttackMaps& ours,
-                const AttackMaps& theirs, KingAttack attack, Trace& trace) {
+                const AttackMaps& theirs, KingAttack attack, Bitboard passed, Trace& trace) {
   constexpr bool white = Side == White;
   const Bitboard occupied = pos.WhitePieces | pos.BlackPieces;
   Pair score{0, 0};
+
+  // Passed pawns, by rank: each king's distance to the square in front, and
+  // whether the pawn can step there without being taken.
+  for (Bitboard b = passed; b; b = clearLowest(b)) {
+    const int sq = lowestBit(b);
+    const int rank = white ? rankOf(sq) : 7 - rankOf(sq);
+    const int front = white ? sq + 8 : sq - 8;
+    const int own = distance(front, us.king), enemy = distance(front, them.king);
+    score += own * P.passedOwnKing[rank] + enemy * P.passedEnemyKing[rank];
+    trace.template use<Side>(P.passedOwnKing[rank], own);
+    trace.template use<Side>(P.passedEnemyKing[rank], enemy);
+    if (!(occupied & squareBit(front)) && !(theirs.all & squareBit(front))) {
+      score += P.passedSafeAdvance[rank];
+      trace.template use<Side>(P.passedSafeAdvance[rank], 1);
+    }
+  }
+
   const Bitboard theirPieces = them.knights | them.bishops | them.rooks | them.queens;
   const int hanging = popCount(theirPieces & ours.all & ~theirs.all);
   score += hanging * P.hangingPiece;
@@ -473,8 +500,8 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   Pair score = pawnStructure(white, black, pawnTable, passed, trace);
   score += sideTerms<White>(pos, white, black, passed[White], whiteAttack, whiteMaps, trace) -
            sideTerms<Black>(pos, black, white, passed[Black], blackAttack, blackMaps, trace);
-  score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, whiteAttack, trace) -
-           crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, blackAttack, trace);
+  score += crossTerms<White>(pos, white, black, whiteMaps, blackMaps, whiteAttack, passed[White], trace) -
+           crossTerms<Black>(pos, black, white, blackMaps, whiteMaps, blackAttack, passed[Black], trace);
   if (pos.sideToMove == White) {
     score += P.tempo;
     trace.template use<White>(P.tempo, 1);
