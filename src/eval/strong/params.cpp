@@ -65,6 +65,15 @@ const ParamField ParamFields[] = {
     FIELD(safeCheck, List, nullptr),
     FIELD(space, Single, nullptr),
     FIELD(tempo, Single, "The side to move."),
+    FIELD(queenOnSeventh, Single,
+          "Queens on the seventh, more threats, minor pieces near their king, a pawnless flank."),
+    FIELD(threatMinorByMinor, Single, nullptr),
+    FIELD(threatMinorByMajor, Single, nullptr),
+    FIELD(threatByKing, Single, nullptr),
+    FIELD(weakPawnAttacked, Single, nullptr),
+    FIELD(knightKingDistance, Single, nullptr),
+    FIELD(bishopKingDistance, Single, nullptr),
+    FIELD(pawnlessFlank, Single, nullptr),
 };
 const int ParamFieldCount = static_cast<int>(sizeof ParamFields / sizeof ParamFields[0]);
 

@@ -103,6 +103,17 @@ struct EvalParams {
   Pair hangingPiece, safeCheck[4], space;
   // The side to move.
   Pair tempo;
+  // A queen on the seventh rank, as for rooks.
+  Pair queenOnSeventh;
+  // Threats on pieces no enemy pawn guards: enemy knights and bishops
+  // attacked by own knights or bishops, and by own rooks or queens; enemy
+  // pieces (not pawns) the own king attacks and nothing guards; enemy pawns
+  // attacked and not guarded.
+  Pair threatMinorByMinor, threatMinorByMajor, threatByKing, weakPawnAttacked;
+  // Each knight's and bishop's distance to the own king.
+  Pair knightKingDistance, bishopKingDistance;
+  // No pawn of either side on the king's flank.
+  Pair pawnlessFlank;
 };
 
 constexpr int ParamCount = static_cast<int>(sizeof(EvalParams) / sizeof(Pair));

@@ -197,6 +197,14 @@ Pair kingShelterAndStorm(const SideView& us, const SideView& them, Trace& trace)
     score += stormEntry;
     trace.template use<Side>(stormEntry, 1);
   }
+  // The king's flank: files a-d, c-f or e-h.
+  constexpr Bitboard Flanks[8] = {0x0F0F0F0F0F0F0F0Full, 0x0F0F0F0F0F0F0F0Full, 0x0F0F0F0F0F0F0F0Full,
+                                  0x3C3C3C3C3C3C3C3Cull, 0x3C3C3C3C3C3C3C3Cull, 0xF0F0F0F0F0F0F0F0ull,
+                                  0xF0F0F0F0F0F0F0F0ull, 0xF0F0F0F0F0F0F0F0ull};
+  if (!((us.pawns | them.pawns) & Flanks[kingFile])) {
+    score += P.pawnlessFlank;
+    trace.template use<Side>(P.pawnlessFlank, 1);
+  }
   return score;
 }
 
@@ -252,6 +260,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
       trace.template kingInput<Side>(KnightZoneAttacks, squares);
     }
     minorPlacement(sq, P.knightOutpost);
+    const int kingDistance = distance(sq, us.king);
+    score += kingDistance * P.knightKingDistance;
+    trace.template use<Side>(P.knightKingDistance, kingDistance);
     trace.template use<Side>(P.knightValue, 1);
     trace.template use<Side>(P.knightSquares[sq ^ flip], 1);
     trace.template use<Side>(P.knightMobility[mobility], 1);
@@ -270,6 +281,9 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
       trace.template kingInput<Side>(BishopZoneAttacks, squares);
     }
     minorPlacement(sq, P.bishopOutpost);
+    const int kingDistance = distance(sq, us.king);
+    score += kingDistance * P.bishopKingDistance;
+    trace.template use<Side>(P.bishopKingDistance, kingDistance);
     const int sameColour = popCount(us.pawns & ((LightSquares & squareBit(sq)) ? LightSquares : ~LightSquares));
     score += sameColour * P.bishopPawnSameColour;
     trace.template use<Side>(P.bishopPawnSameColour, sameColour);
@@ -318,6 +332,10 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
       attack.units += squares * P.kingDangerUnits[QueenZoneAttacks];
       ++attack.attackers;
       trace.template kingInput<Side>(QueenZoneAttacks, squares);
+    }
+    if (seventhMatters && (squareBit(sq) & seventh)) {
+      score += P.queenOnSeventh;
+      trace.template use<Side>(P.queenOnSeventh, 1);
     }
     trace.template use<Side>(P.queenValue, 1);
     trace.template use<Side>(P.queenSquares[sq ^ flip], 1);
@@ -413,6 +431,15 @@ Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, c
   const int hanging = popCount(theirPieces & ours.all & ~theirs.all);
   score += hanging * P.hangingPiece;
   trace.template use<Side>(P.hangingPiece, hanging);
+  const Bitboard theirMinors = (them.knights | them.bishops) & ~theirs.pawns;
+  const int threats[4] = {
+      popCount(theirMinors & (ours.knights | ours.bishops)), popCount(theirMinors & (ours.rooks | ours.queens)),
+      popCount(theirPieces & kingAttacks[us.king] & ~theirs.all), popCount(them.pawns & ours.all & ~theirs.all)};
+  const Pair* threatEntries[4] = {&P.threatMinorByMinor, &P.threatMinorByMajor, &P.threatByKing, &P.weakPawnAttacked};
+  for (int k = 0; k < 4; ++k) {
+    score += threats[k] * *threatEntries[k];
+    trace.template use<Side>(*threatEntries[k], threats[k]);
+  }
 
   const Bitboard safe = ~us.own & ~theirs.all;
   const Bitboard bishopRays = bishopLookup(occupied, them.king), rookRays = rookLookup(occupied, them.king);
