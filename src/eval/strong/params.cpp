@@ -74,6 +74,9 @@ const ParamField ParamFields[] = {
     FIELD(knightKingDistance, Single, nullptr),
     FIELD(bishopKingDistance, Single, nullptr),
     FIELD(pawnlessFlank, Single, nullptr),
+    FIELD(knightPawns, Single, "Knights and rooks with the own pawns, a rook shut in by its king."),
+    FIELD(rookPawns, Single, nullptr),
+    FIELD(trappedRook, Single, nullptr),
 };
 const int ParamFieldCount = static_cast<int>(sizeof ParamFields / sizeof ParamFields[0]);
 

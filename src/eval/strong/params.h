@@ -114,6 +114,12 @@ struct EvalParams {
   Pair knightKingDistance, bishopKingDistance;
   // No pawn of either side on the king's flank.
   Pair pawnlessFlank;
+  // Each knight and each rook times the own pawns on the board.
+  Pair knightPawns, rookPawns;
+  // A rook on the first rank shut in by its king, which can no longer castle
+  // (the king on the f to h files and the rook beyond it, or on the a to c
+  // files and the rook before it).
+  Pair trappedRook;
 };
 
 constexpr int ParamCount = static_cast<int>(sizeof(EvalParams) / sizeof(Pair));

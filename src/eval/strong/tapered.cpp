@@ -343,6 +343,25 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
   }
   score += squareTables.entry[WKING][us.king ^ flip ^ 56];
   trace.template use<Side>(P.kingSquares[us.king ^ flip], 1);
+  // Material: each knight and rook with the own pawns, and a rook its
+  // uncastled king has shut in.
+  const int ownPawns = popCount(us.pawns), knightCount = popCount(us.knights), rookCount = popCount(us.rooks);
+  score += knightCount * ownPawns * P.knightPawns + rookCount * ownPawns * P.rookPawns;
+  trace.template use<Side>(P.knightPawns, knightCount * ownPawns);
+  trace.template use<Side>(P.rookPawns, rookCount * ownPawns);
+  const int kingRank = white ? rankOf(us.king) : 7 - rankOf(us.king);
+  if (kingRank == 0 && !(pos.castleRights & (white ? WhiteShort | WhiteLong : BlackShort | BlackLong))) {
+    const int kingFile = fileOf(us.king);
+    const Bitboard firstRank = white ? Rank1 : Rank1 << 56;
+    // A king on the f to h files shuts in a rook beyond it, one on the a to c files a rook before it.
+    const Bitboard shutIn = kingFile >= 5   ? firstRank & ~((squareBit(us.king) << 1) - 1)
+                            : kingFile <= 2 ? firstRank & (squareBit(us.king) - 1)
+                                            : 0;
+    if (us.rooks & shutIn) {
+      score += P.trappedRook;
+      trace.template use<Side>(P.trappedRook, 1);
+    }
+  }
   if (popCount(us.bishops) >= 2) {
     score += P.bishopPair;
     trace.template use<Side>(P.bishopPair, 1);

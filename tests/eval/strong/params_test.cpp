@@ -28,7 +28,7 @@ TEST(ParamsTest, FieldsCoverTheTableInOrder) {
     next += ParamFields[f].count;
   }
   EXPECT_EQ(next, ParamCount);
-  EXPECT_EQ(paramIndex(Params.pawnlessFlank), ParamCount - 1);
+  EXPECT_EQ(paramIndex(Params.trappedRook), ParamCount - 1);
   EXPECT_EQ(paramIndex(Params.kingSquares[63]), ParamFields[10].first + 63);
 
   Pair pairs[ParamCount];
