@@ -290,29 +290,38 @@ double targetOf(const Sample& s, double k, double lambda) {
   return lambda * s.result + (1 - lambda) * sigmoid(k * s.score);
 }
 
-// Runs `job(begin, end, thread)` over the samples on every thread.
+// The samples are summed in this many shares whatever the number of
+// threads (more threads than shares wait), each share's sum kept apart and
+// the shares added in their order, so that a fit comes out the same on any
+// number of threads.
+constexpr int Shares = 8;
+
+// Runs `job(begin, end, share)` over the samples, share by share, on every thread.
 template <class Job>
 void forEachShare(const Settings& settings, std::size_t count, Job job) {
   std::vector<std::thread> workers;
-  const std::size_t share = (count + settings.threads - 1) / settings.threads;
-  for (int t = 0; t < settings.threads; ++t) {
-    const std::size_t begin = std::min(count, t * share), end = std::min(count, begin + share);
-    workers.emplace_back([&job, begin, end, t] { job(begin, end, t); });
-  }
+  const std::size_t share = (count + Shares - 1) / Shares;
+  for (int t = 0; t < settings.threads; ++t)
+    workers.emplace_back([&job, count, share, t, threads = settings.threads] {
+      for (int k = t; k < Shares; k += threads) {
+        const std::size_t begin = std::min(count, k * share), end = std::min(count, begin + share);
+        job(begin, end, k);
+      }
+    });
   for (std::thread& w : workers) w.join();
 }
 
 // The mean squared error of sigmoid(k * eval) against the targets.
 double meanError(const Settings& settings, const DataSet& set, const double* w, double k, double lambda) {
-  std::vector<double> sums(settings.threads, 0.0);
-  forEachShare(settings, set.samples.size(), [&](std::size_t begin, std::size_t end, int t) {
+  std::vector<double> sums(Shares, 0.0);
+  forEachShare(settings, set.samples.size(), [&](std::size_t begin, std::size_t end, int share) {
     double sum = 0;
     for (std::size_t i = begin; i < end; ++i) {
       const Sample& s = set.samples[i];
       const double e = sigmoid(k * evaluateSample(s, set.terms.data(), w)) - targetOf(s, k, lambda);
       sum += e * e;
     }
-    sums[t] = sum;
+    sums[share] = sum;
   });
   double total = 0;
   for (double s : sums) total += s;
@@ -341,9 +350,9 @@ double fitK(const Settings& settings, const DataSet& set, const double* w) {
 
 // The error's gradient over the whole set.
 void errorGradient(const Settings& settings, const DataSet& set, const double* w, double k, double* gradient) {
-  std::vector<std::vector<double>> parts(settings.threads, std::vector<double>(Weights, 0.0));
-  forEachShare(settings, set.samples.size(), [&](std::size_t begin, std::size_t end, int t) {
-    double* g = parts[t].data();
+  std::vector<std::vector<double>> parts(Shares, std::vector<double>(Weights, 0.0));
+  forEachShare(settings, set.samples.size(), [&](std::size_t begin, std::size_t end, int share) {
+    double* g = parts[share].data();
     for (std::size_t i = begin; i < end; ++i) {
       const Sample& s = set.samples[i];
       const double p = sigmoid(k * evaluateSample(s, set.terms.data(), w));
