@@ -195,21 +195,23 @@ pgo:
 # the seed SEED, on THREADS threads, niced (the machine is shared), and
 # writes their positions to DATA (data/ stays out of git). make tune: fits
 # the table to DATA (its first POSITIONS positions, 0 for all; games of
-# HOLDOUT positions are only measured, to stop the fit where they do best)
-# in at most EPOCHS steps of RATE centipawns against results blended with
-# search scores by LAMBDA (only the fields FIT names, comma-separated, when
-# set), and writes src/eval/strong/params.inc; the next build plays with it.
-SEED ?= 1
-NODES ?= 3000
-THREADS ?= 2
+# HOLDOUT positions are only measured, every REPORT steps, to stop the fit
+# where they do best) in at most EPOCHS steps of RATE centipawns against
+# results blended with search scores by LAMBDA (only the fields FIT names,
+# comma-separated, when set), and writes src/eval/strong/params.inc; the next
+# build plays with it. Neither result depends on THREADS.
+SEED ?= 3
+NODES ?= 5000
+THREADS ?= $(JOBS)
 DATA ?= data/positions-seed$(SEED).txt
 POSITIONS ?= 0
-HOLDOUT ?= 100000
-EPOCHS ?= 2000
-RATE ?= 0.25
+HOLDOUT ?= 500000
+EPOCHS ?= 3000
+RATE ?= 1
+REPORT ?= 20
 LAMBDA ?= 1.0
 FIT ?=
-datagen: GAMES = 19000
+datagen: GAMES = 100000
 datagen: build
 	@mkdir -p $(dir $(DATA))
 	nice -n 10 $(BUILD)/kaisla-datagen --output $(DATA) --games $(GAMES) --seed $(SEED) --nodes $(NODES) \
@@ -217,5 +219,5 @@ datagen: build
 
 tune: build
 	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --holdout $(HOLDOUT) --threads $(THREADS) \
-		--epochs $(EPOCHS) --rate $(RATE) --report 10 --lambda $(LAMBDA) $(if $(FIT),--fit $(FIT)) \
+		--epochs $(EPOCHS) --rate $(RATE) --report $(REPORT) --lambda $(LAMBDA) $(if $(FIT),--fit $(FIT)) \
 		--output src/eval/strong/params.inc

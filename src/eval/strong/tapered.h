@@ -2,11 +2,11 @@
 // The strong style's evaluation, in centipawns for the side to move: every
 // term has a middlegame and an endgame weight, blended by the material left
 // on the board (the game phase). Material and piece-square tables, mobility,
-// king safety (attacks on the king's surroundings and the pawn shield),
-// pawn structure (passed, doubled, isolated and connected pawns), threats,
-// outposts, the bishop pair, rooks on open files and on the seventh, and
-// scales towards a draw when the side ahead cannot win or the bishops are
-// of opposite colours.
+// king safety (attack units on the king's surroundings, the pawn shield and
+// the pawns storming it), pawn structure (passed, doubled, isolated,
+// backward and connected pawns), threats, outposts, the bishop pair, rooks
+// on open files and on the seventh, and scales towards a draw when the side
+// ahead cannot win or the bishops are of opposite colours.
 // Symmetric: the same position with colours swapped scores the same for the
 // other side.
 

@@ -72,9 +72,9 @@ TEST(TaperedTest, TermsPointTheRightWay) {
       // the square in front of it; a pawn shield kept.
       {"4k3/pppp4/8/8/8/8/PPPP4/4KN2 w - - 0 1", "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1"},
       {"8/8/7k/3P4/7K/8/8/8 w - - 0 1", "8/8/7k/8/7K/3P4/8/8 w - - 0 1"},
-      {"r5k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "r5k1/5ppp/8/8/8/5PPP/8/R5K1 w - - 0 1"},
+      {"r2q1rk1/5ppp/8/8/8/8/5PPP/R2Q1RK1 w - - 0 1", "r2q1rk1/5ppp/8/8/8/5PPP/8/R2Q1RK1 w - - 0 1"},
       // The bishop pair against bishop and knight.
-      {"4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KB2 w - - 0 1", "4k3/pppppppp/8/8/8/8/PPPPPPPP/2B1KN2 w - - 0 1"},
+      {"4k3/pppp4/8/8/8/8/PPPP4/2B1KB2 w - - 0 1", "4k3/pppp4/8/8/8/8/PPPP4/2B1KN2 w - - 0 1"},
   };
   for (const Better& c : cases)
     EXPECT_GT(evaluateTapered(positionFromFen(c.better)), evaluateTapered(positionFromFen(c.worse)))
