@@ -77,6 +77,8 @@ struct DataSet {
 
 constexpr int Weights = 2 * ParamCount;  // middlegame and endgame values, entry by entry
 constexpr int Patience = 10;             // reports without a better held-out error that end the fit
+constexpr int PolishPasses = 4;          // rounds of moving rounded weights a centipawn,
+constexpr int PolishMoves = 32;          // each trying this many, the steepest first
 const int UnitsIndex = paramIndex(Params.kingDangerUnits[0]);
 const int CapIndex = paramIndex(Params.kingDangerCap);
 
@@ -507,12 +509,39 @@ int main(int argc, char** argv) {
     w = best;
   }
 
-  // Step 4. Whole centipawns, the error with them, and the table.
-  Pair pairs[ParamCount];
-  for (int i = 0; i < ParamCount; ++i) {
-    pairs[i] = {static_cast<int>(std::lround(w[2 * i])), static_cast<int>(std::lround(w[2 * i + 1]))};
-    w[2 * i] = pairs[i].mg, w[2 * i + 1] = pairs[i].eg;
+  // Step 4. Whole centipawns, polished: rounding every weight on its own can
+  // cost more than the fit's last steps won (a weight of king danger's units
+  // moves the square of a sum), so the weights whose error falls most
+  // steeply are then moved a centipawn down the slope, one at a time, each
+  // move kept only when it lowers the fitted error.
+  for (double& x : w) x = static_cast<double>(std::lround(x));
+  double error = meanError(settings, set, w.data(), k, settings.lambda);
+  for (int pass = 0; pass < PolishPasses; ++pass) {
+    errorGradient(settings, set, w.data(), k, gradient.data());
+    std::vector<int> steepest;
+    for (int i = 0; i < Weights; ++i)
+      if (fitted[i] && gradient[i] != 0) steepest.push_back(i);
+    const auto count = std::min<std::size_t>(steepest.size(), PolishMoves);
+    std::partial_sort(steepest.begin(), steepest.begin() + static_cast<std::ptrdiff_t>(count), steepest.end(),
+                      [&](int a, int b) { return std::abs(gradient[a]) > std::abs(gradient[b]); });
+    int moved = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+      const int i = steepest[j];
+      const double step = gradient[i] > 0 ? -1 : 1;
+      w[i] += step;
+      const double tried = meanError(settings, set, w.data(), k, settings.lambda);
+      if (tried < error)
+        error = tried, ++moved;
+      else
+        w[i] -= step;
+    }
+    std::printf("polish %d: %d of %zu weights moved, error %.6f\n", pass + 1, moved, count, error);
+    std::fflush(stdout);
+    if (moved == 0) break;
   }
+  Pair pairs[ParamCount];
+  for (int i = 0; i < ParamCount; ++i)
+    pairs[i] = {static_cast<int>(std::lround(w[2 * i])), static_cast<int>(std::lround(w[2 * i + 1]))};
   const double after = meanError(settings, set, w.data(), k, settings.lambda);
   std::printf("error after: %.6f (results alone: %.6f)\n", after, meanError(settings, set, w.data(), k, 1.0));
   if (!holdout.samples.empty())
