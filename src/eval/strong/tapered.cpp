@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/sliders.h"
 #include "board/tables.h"
@@ -85,11 +86,24 @@ inline Bitboard fileFill(Bitboard b) {
   return b;
 }
 
-inline int distance(int a, int b) {
-  const int files = fileOf(a) > fileOf(b) ? fileOf(a) - fileOf(b) : fileOf(b) - fileOf(a);
-  const int ranks = rankOf(a) > rankOf(b) ? rankOf(a) - rankOf(b) : rankOf(b) - rankOf(a);
-  return files > ranks ? files : ranks;
+// King steps between two squares, [a][b].
+struct DistanceTable {
+  std::uint8_t steps[64][64];
+};
+
+constexpr DistanceTable buildDistanceTable() {
+  DistanceTable t{};
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      const int files = fileOf(a) > fileOf(b) ? fileOf(a) - fileOf(b) : fileOf(b) - fileOf(a);
+      const int ranks = rankOf(a) > rankOf(b) ? rankOf(a) - rankOf(b) : rankOf(b) - rankOf(a);
+      t.steps[a][b] = static_cast<std::uint8_t>(files > ranks ? files : ranks);
+    }
+  return t;
 }
+constexpr DistanceTable distanceTable = buildDistanceTable();
+
+inline int distance(int a, int b) { return distanceTable.steps[a][b]; }
 
 // One side's view of the position.
 struct SideView {
@@ -166,18 +180,35 @@ Pair pawnTerms(const SideView& us, const SideView& them, Bitboard& passed, Trace
   return score;
 }
 
-// The pawns in front of one side's king: on its file and the two beside it,
-// the own pawn nearest the king and the enemy pawn nearest it, by their
-// ranks ahead of the king, the enemy's blocked or free.
+// The pawns about one side's king, which depend on the pawns and that king
+// alone. Its pawn shield: on each of the three files in front of the king,
+// the nearer of the pawns one and two ranks ahead, and an own pawn on its
+// file. Then shelter and storm on its file and the two beside it: the own
+// pawn nearest the king and the enemy pawn nearest it, by their ranks ahead
+// of the king, the enemy's blocked or free. Last, pawns on its flank.
 template <int Side, class Trace>
-Pair kingShelterAndStorm(const SideView& us, const SideView& them, Trace& trace) {
+Pair kingPawnTerms(const SideView& us, const SideView& them, Trace& trace) {
   constexpr bool white = Side == White;
   const int kingFile = fileOf(us.king), kingRank = white ? rankOf(us.king) : 7 - rankOf(us.king);
+  Pair score{0, 0};
+  const int frontRank = rankOf(us.king) + (white ? 1 : -1);
+  const Bitboard nearRow = frontRank >= 0 && frontRank <= 7 ? kingAttacks[us.king] & (Rank1 << (8 * frontRank)) : 0;
+  const Bitboard near = us.pawns & nearRow;
+  const Bitboard farRow = white ? nearRow << 8 : nearRow >> 8;
+  const Bitboard far = us.pawns & farRow & ~(white ? near << 8 : near >> 8);
+  const int nearCount = popCount(near), farCount = popCount(far);
+  score += nearCount * P.shieldPawnNear + farCount * P.shieldPawnFar;
+  trace.template use<Side>(P.shieldPawnNear, nearCount);
+  trace.template use<Side>(P.shieldPawnFar, farCount);
+  if (!(us.pawns & (FileA << kingFile))) {
+    score += P.openKingFile;
+    trace.template use<Side>(P.openKingFile, 1);
+  }
+
   const int middle = kingFile < 1 ? 1 : kingFile > 6 ? 6 : kingFile;
   // The ranks from the king's on, seen from the side.
   const Bitboard inFront = white ? ~Bitboard{0} << (8 * rankOf(us.king)) : ~Bitboard{0} >> (8 * (7 - rankOf(us.king)));
   const Bitboard ahead = white ? inFront << 8 : inFront >> 8;
-  Pair score{0, 0};
   for (int file = middle - 1; file <= middle + 1; ++file) {
     const Bitboard column = FileA << file;
     const Bitboard own = us.pawns & column & inFront, enemy = them.pawns & column & ahead;
@@ -208,9 +239,9 @@ Pair kingShelterAndStorm(const SideView& us, const SideView& them, Trace& trace)
   return score;
 }
 
-// Everything of one side but its pawns' own terms: pieces, mobility, passed
-// pawns against the kings, the pawn shield, in `danger` what its attacks on
-// the other side's king are worth, and in `maps` the squares it attacks.
+// Everything of one side but its pawns' terms and those about its king:
+// pieces, mobility, passed pawns against the kings, in `attack` its attacks
+// on the other side's king, and in `maps` the squares it attacks.
 template <int Side, class Trace>
 Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bitboard passed, KingAttack& attack,
                AttackMaps& maps, Trace& trace) {
@@ -392,25 +423,6 @@ Pair sideTerms(const Position& pos, const SideView& us, const SideView& them, Bi
     }
   }
 
-  // The own king's pawn shield: on each of the three files in front of the
-  // king, the nearer of the pawns one and two ranks ahead.
-  const int kingFile = fileOf(us.king);
-  const int frontRank = rankOf(us.king) + (white ? 1 : -1);
-  const Bitboard nearRow = frontRank >= 0 && frontRank <= 7 ? kingAttacks[us.king] & (Rank1 << (8 * frontRank)) : 0;
-  const Bitboard near = us.pawns & nearRow;
-  const Bitboard farRow = white ? nearRow << 8 : nearRow >> 8;
-  const Bitboard far = us.pawns & farRow & ~(white ? near << 8 : near >> 8);
-  const int nearCount = popCount(near), farCount = popCount(far);
-  score += nearCount * P.shieldPawnNear + farCount * P.shieldPawnFar;
-  trace.template use<Side>(P.shieldPawnNear, nearCount);
-  trace.template use<Side>(P.shieldPawnFar, farCount);
-  if (!(us.pawns & (FileA << kingFile))) {
-    score += P.openKingFile;
-    trace.template use<Side>(P.openKingFile, 1);
-  }
-
-  score += kingShelterAndStorm<Side>(us, them, trace);
-
   maps = {pawnAttacks,
           knightAttackSet,
           bishopAttackSet,
@@ -509,23 +521,30 @@ inline int nonPawnMaterial(const SideView& v) {
 }
 
 // Both sides' pawn terms (White's less Black's) and their passed pawns,
-// from the table when there is one.
+// then the pawns about both kings, from the table when there is one.
 template <class Trace>
 Pair pawnStructure(const SideView& white, const SideView& black, StrongPawnTable* table, Bitboard passed[2],
                    Trace& trace) {
-  StrongPawnEntry* entry = nullptr;
-  if (table) {
-    entry = &table->entries[pawnFormationHash(white.pawns, black.pawns) >> (64 - StrongPawnTable::Bits)];
-    if (entry->pawns[White] == white.pawns && entry->pawns[Black] == black.pawns) {
-      passed[White] = entry->passed[White];
-      passed[Black] = entry->passed[Black];
-      return entry->score;
-    }
+  if (!table)
+    return pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace) +
+           kingPawnTerms<White>(white, black, trace) - kingPawnTerms<Black>(black, white, trace);
+  StrongPawnEntry& entry = table->entries[pawnFormationHash(white.pawns, black.pawns) >> (64 - StrongPawnTable::Bits)];
+  if (entry.pawns[White] != white.pawns || entry.pawns[Black] != black.pawns) {
+    const Pair score =
+        pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace);
+    entry = {{white.pawns, black.pawns}, {passed[White], passed[Black]}, score, {0, 0}, {}};
   }
-  const Pair score =
-      pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace);
-  if (entry) *entry = {{white.pawns, black.pawns}, {passed[White], passed[Black]}, score};
-  return score;
+  passed[White] = entry.passed[White];
+  passed[Black] = entry.passed[Black];
+  if (entry.kingSquare[White] != white.king + 1) {
+    entry.kingSquare[White] = static_cast<std::uint8_t>(white.king + 1);
+    entry.kingScore[White] = kingPawnTerms<White>(white, black, trace);
+  }
+  if (entry.kingSquare[Black] != black.king + 1) {
+    entry.kingSquare[Black] = static_cast<std::uint8_t>(black.king + 1);
+    entry.kingScore[Black] = kingPawnTerms<Black>(black, white, trace);
+  }
+  return entry.score + entry.kingScore[White] - entry.kingScore[Black];
 }
 
 template <class Trace>

@@ -10,6 +10,8 @@
 // Symmetric: the same position with colours swapped scores the same for the
 // other side.
 
+#include <cstdint>
+
 #include "board/position.h"
 #include "eval/strong/params.h"
 
@@ -25,12 +27,18 @@ constexpr int OppositeBishopsDivisor = 2;
 // The pawns' own terms (their squares, doubled, isolated, connected and
 // passed pawns by rank) depend on the pawns alone, and a search meets the
 // same few pawn structures again and again: it keeps them here, one table
-// per thread. An entry of zeros is the right one for no pawns at all.
-struct StrongPawnEntry {
-  Bitboard pawns[2];   // White's, Black's
-  Bitboard passed[2];  // their passed pawns
-  Pair score;          // White's terms less Black's
+// per thread. An entry of zeros is the right one for no pawns at all. The
+// pawns about each king (shield, shelter and storm) depend on the pawns and
+// that king's square too: each side's are kept beside them for the square
+// they were scored for. An entry fills one cache line.
+struct alignas(64) StrongPawnEntry {
+  Bitboard pawns[2];           // White's, Black's
+  Bitboard passed[2];          // their passed pawns
+  Pair score;                  // White's terms less Black's
+  Pair kingScore[2];           // each side's terms about its king, for that side
+  std::uint8_t kingSquare[2];  // the king's square + 1 those were scored for; 0 for none yet
 };
+static_assert(sizeof(StrongPawnEntry) == 64, "one cache line");
 struct StrongPawnTable {
   static constexpr int Bits = 13;
   StrongPawnEntry entries[1 << Bits];

@@ -130,6 +130,24 @@ TEST(TaperedTest, PawnTableGivesTheSameValues) {
     for (const Position& pos : positions) ASSERT_EQ(evaluateTapered(pos, table.get()), evaluateTapered(pos)) << pass;
 }
 
+// The terms about a king are kept with the pawns for the king's square: one
+// formation with the kings on other squares, in turn through one table (each
+// king moving while the other stays, and back), is worth what it is without it.
+TEST(TaperedTest, PawnTableKeepsKingTermsByKingSquare) {
+  const char* const fens[] = {
+      "r2q1rk1/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1RK1 w - - 0 1", "r2q1r1k/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1RK1 w - - 0 1",
+      "r2q1r1k/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1R1K w - - 0 1", "r2q1rk1/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1R1K b - - 0 1",
+      "r1kq1r2/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1RK1 w - - 0 1", "r2q1rk1/pp3ppp/2p5/8/3P4/6P1/PP3P1P/RK1Q1R2 w - - 0 1",
+      "r2q1rk1/pp3ppp/2p5/8/3P4/6P1/PP3P1P/R2Q1RK1 b - - 0 1",
+  };
+  const auto table = std::make_unique<StrongPawnTable>();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const char* fen : fens) {
+      const Position pos = positionFromFen(fen);
+      EXPECT_EQ(evaluateTapered(pos, table.get()), evaluateTapered(pos)) << fen << " pass " << pass;
+    }
+}
+
 // Traced uses are White's less Black's: a position and its colours swapped
 // use the table oppositely.
 TEST(TaperedTest, ColoursSwappedTraceOppositely) {
