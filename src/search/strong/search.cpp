@@ -275,6 +275,26 @@ inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score, LastPick& 
   }
 }
 
+// Moves [at, end) with their scores, each quiet or in the bad captures'
+// band (no quiet move scores that low): the bad ones moved to the front,
+// and their end; or null, leaving the moves as they are, when two of the
+// bad ones score the same.
+MoveEntry* gatherBadCaptures(MoveEntry* at, const MoveEntry* end, int* score) {
+  const int count = static_cast<int>(end - at);
+  for (int j = 1; j < count; ++j)
+    if (isBadCapture(score[j]))
+      for (int k = 0; k < j; ++k)
+        if (score[k] == score[j]) return nullptr;
+  int kept = 0;
+  for (int j = 0; j < count; ++j)
+    if (isBadCapture(score[j])) {
+      std::swap(at[kept], at[j]);
+      std::swap(score[kept], score[j]);
+      ++kept;
+    }
+  return at + kept;
+}
+
 inline void updateHistory(std::int16_t& entry, int bonus) {
   const int value = entry + bonus - entry * absolute(bonus) / HistoryLimit;
   entry = static_cast<std::int16_t>(value > HistoryLimit    ? HistoryLimit
@@ -442,6 +462,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
   LastPick lastPick;
+  bool badTied = false;  // the bad captures could not be gathered
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
@@ -465,6 +486,18 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
              quietsTried >= (LateMoveBase + depth * depth) / (2 - improving)) ||
             (!checked && depth <= FutilityDepth && eval + FutilityBase + FutilityMargin * depth <= alpha)) {
           if (badLeft == 0) break;
+          // Picking through the quiet moves to reach the bad captures would
+          // only skip them one by one: the bad captures are gathered at once,
+          // unless two of them score alike, whose order those picks decide.
+          // Then the picks start afresh among them.
+          if (!badTied) {
+            if (MoveEntry* const badEnd = gatherBadCaptures(e + 1, end, scores + i + 1)) {
+              end = badEnd;
+              lastPick = LastPick{};
+            } else {
+              badTied = true;
+            }
+          }
           continue;
         }
         if (depth <= SeePruningDepth && !exchangeAtLeast(pos, m, -SeeQuietMargin * depth)) continue;
