@@ -311,6 +311,19 @@ inline void rewardQuiet(StrongWorker& w, const ContinuationRows& c, int side, Mo
     if (row) updateHistory(row[target], bonus);
 }
 
+// Starts loading the table's bucket of the position a move leads to, long
+// before the move is made and its key known. The key is put together from
+// the pieces that move and the one taken: a castling's rook, a change of the
+// castling rights or of the en-passant file make it wrong, and a wrong
+// bucket costs only the load.
+inline void prefetchChildBucket(const TranspositionTable& table, Key key, const Position& pos, Move m) {
+  const int from = moveFrom(m), to = moveTo(m), piece = movePiece(m), captured = moveCaptured(m);
+  const int promotion = movePromotion(m);
+  key ^= pieceKey(piece, from) ^ pieceKey(promotion ? (piece > 0 ? promotion : -promotion) : piece, to);
+  if (captured) key ^= pieceKey(captured, (m & EnPassant) ? (piece > 0 ? to - 8 : to + 8) : to);
+  prefetchTable(table, key ^ enPassantKey(pos) ^ polyglotRandom[PolyglotTurnOffset]);
+}
+
 int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   StrongWorker& w = t.w;
   if (countNode(t)) return 0;
@@ -340,6 +353,9 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   int i = 0;
   for (MoveEntry* e = first; e != end; ++e, ++i)
     scores[i] = isQuiet(e->move) ? squareHistory(w, pos.sideToMove, e->move) - GoodCaptureScore : captureOrder(e->move);
+  // The captures are few and tried soon: all their buckets on the way at once.
+  if (!checked)
+    for (const MoveEntry* e = first; e != end; ++e) prefetchChildBucket(t.strong.table, key, pos, e->move);
 
   // Step 3 (delta pruning, +0 Elo: kept for the work it saves). Captures,
   // best first; hopeless and losing ones skipped.
@@ -411,6 +427,15 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
       return score;
   }
 
+  // The table move's child is searched first: its bucket is loaded while
+  // the evaluation and the move list are made.
+  if (tableMove && pos.board[packedFrom(tableMove)]) {
+    const int from = packedFrom(tableMove), to = packedTo(tableMove);
+    const Move m = encodeMove(pos.sideToMove, from, to, pos.board[from], pos.board[to]) |
+                   promotionField(packedPromotion(tableMove));
+    prefetchChildBucket(t.strong.table, key, pos, m);
+  }
+
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = inCheck(pos, pos.sideToMove);
   const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluateTapered(pos, &w.pawnTable);
@@ -466,6 +491,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i, lastPick);
     const Move m = e->move;
+    prefetchChildBucket(t.strong.table, key, pos, m);  // while the move is tested for pruning
     const int moveScore = scores[i];
     badLeft -= isBadCapture(moveScore);
     if (root && !searchesAtRoot(t, m)) continue;

@@ -76,3 +76,6 @@ constexpr std::uint16_t packMove(Move m) {
   return static_cast<std::uint16_t>(moveFrom(m) | moveTo(m) << 6 | movePromotion(m) << 12);
 }
 constexpr bool isPackedMove(Move m, std::uint16_t packed) { return packed != 0 && packMove(m) == packed; }
+constexpr int packedFrom(std::uint16_t packed) { return packed & 63; }
+constexpr int packedTo(std::uint16_t packed) { return packed >> 6 & 63; }
+constexpr int packedPromotion(std::uint16_t packed) { return packed >> 12; }
