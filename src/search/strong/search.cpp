@@ -175,8 +175,11 @@ inline bool mayLoseExchange(Move m) {
   return SeeValue[pieceKind(movePiece(m))] > SeeValue[victim] && movePromotion(m) == PromotionNone;
 }
 
-// A move's piece and target, the index of the counter-move and continuation tables.
-inline int pieceTarget(Move m) { return (movePiece(m) + 6) * 64 + moveTo(m); }
+// A move's piece and target, the index of the counter-move and continuation
+// tables: (piece + 6) * 64 + to. The target and piece fields side by side
+// read as one number, the piece's sign bit flipped, are (piece + 8) * 64 + to.
+static_assert(PieceShift == ToShift + 6, "the piece field follows the target's");
+inline int pieceTarget(Move m) { return static_cast<int>(((m >> ToShift) & 0x3FFu) ^ 0x200u) - 2 * 64; }
 
 // The continuation rows of a node: those of the moves one and two plies
 // before it, null where that move was a null move or there was none.
@@ -192,49 +195,57 @@ inline ContinuationRows continuationRows(StrongWorker& w, int ply) {
   return c;
 }
 
-// A quiet move's entry in the history by side and squares.
-inline std::int16_t& squareHistory(StrongWorker& w, int side, Move m) {
-  return w.history[side][moveFrom(m) * 64 + moveTo(m)];
-}
+// A quiet move's entry in the history by side and squares: the squares
+// field of the move word, as it stands, is the index.
+inline int squaresIndex(Move m) { return static_cast<int>((m & SquaresMask) >> FromShift); }
+inline std::int16_t& squareHistory(StrongWorker& w, int side, Move m) { return w.history[side][squaresIndex(m)]; }
 
-// How well a quiet move did: by its squares, and after the last two moves.
-inline int quietHistory(StrongWorker& w, const ContinuationRows& c, int side, Move m) {
-  int score = squareHistory(w, side, m);
-  const int target = pieceTarget(m);
-  for (const std::int16_t* row : c.rows)
-    if (row) score += row[target];
-  return score;
-}
+// A continuation row of zeros, read in place of one that is not there.
+constexpr std::int16_t NoContinuation[13 * 64] = {};
 
 // Scores the moves for their order; returns how many are in the bad
-// captures' band (isBadCapture), which comes after every quiet move.
+// captures' band (isBadCapture), which comes after every quiet move. The
+// table move, the killers and the counter-move are compared by the fields of
+// the move word that tell moves apart; a1a1 stands for none, which no move
+// has.
 int scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* first, const MoveEntry* end,
                      std::uint16_t tableMove) {
   StrongWorker& w = t.w;
   int* scores = w.moveScores[ply];
   const Move previous = ply > 0 ? w.playedMove[ply - 1] : 0;
-  const Move counter = previous ? w.counterMoves[pieceTarget(previous)] : 0;
+  const Move counter = previous ? w.counterMoves[pieceTarget(previous)] & SquaresMask : 0;
   const ContinuationRows rows = continuationRows(w, ply);
+  const std::int16_t* const row0 = rows.rows[0] ? rows.rows[0] : NoContinuation;
+  const std::int16_t* const row1 = rows.rows[1] ? rows.rows[1] : NoContinuation;
+  const std::int16_t* const history = w.history[pos.sideToMove];
+  const Move table = static_cast<Move>(packedFrom(tableMove)) << FromShift |
+                     static_cast<Move>(packedTo(tableMove)) << ToShift | promotionField(packedPromotion(tableMove));
+  const Move killer0 = w.killers[ply][0] & SquaresMask, killer1 = w.killers[ply][1] & SquaresMask;
   int bad = 0;
   int i = 0;
   for (const MoveEntry* e = first; e != end; ++e, ++i) {
     const Move m = e->move;
+    const Move squares = m & SquaresMask;
     int score;
-    if (isPackedMove(m, tableMove))
+    if ((m & (SquaresMask | PromotionMask)) == table) {
       score = TableMoveScore;
-    else if (isUnderPromotion(m))
+    } else if (isQuiet(m)) {
+      if (squares == killer0) {
+        score = KillerScore + 2;
+      } else if (squares == killer1) {
+        score = KillerScore + 1;
+      } else if (squares == counter) {
+        score = KillerScore;
+      } else {
+        const int target = pieceTarget(m);
+        score = history[squaresIndex(m)] + row0[target] + row1[target];
+      }
+    } else if (isUnderPromotion(m)) {
       score = BadCaptureScore + captureOrder(m);  // worth a look, seldom the best
-    else if (!isQuiet(m))
+    } else {
       score =
           (mayLoseExchange(m) && !exchangeAtLeast(pos, m, 0) ? BadCaptureScore : GoodCaptureScore) + captureOrder(m);
-    else if (sameMove(m, w.killers[ply][0]))
-      score = KillerScore + 2;
-    else if (sameMove(m, w.killers[ply][1]))
-      score = KillerScore + 1;
-    else if (counter && sameMove(m, counter))
-      score = KillerScore;
-    else
-      score = quietHistory(w, rows, pos.sideToMove, m);
+    }
     scores[i] = score;
     bad += isBadCapture(score);
   }

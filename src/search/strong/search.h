@@ -46,7 +46,7 @@ struct StrongLine {
 struct StrongWorker {
   Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
   int pathRoot;                        // index of the root's key in path
-  std::int16_t history[2][64 * 64];    // [side][from * 64 + to]: quiet move success
+  std::int16_t history[2][64 * 64];    // [side][from + 64 * to]: quiet move success
   Move killers[MaxPly][2];
   Move counterMoves[13 * 64];  // [previous move's piece + 6][its target]: the reply that refuted it
   // [a move's piece + 6][its target] of the move one and two plies before,
