@@ -322,6 +322,21 @@ inline void rewardQuiet(StrongWorker& w, const ContinuationRows& c, int side, Mo
     if (row) updateHistory(row[target], bonus);
 }
 
+inline std::uint64_t& staticValueEntry(StrongWorker& w, Key key) {
+  return w.staticValues.entries[key & ((1 << StaticValueCache::Bits) - 1)];
+}
+
+// The evaluation of `pos`, whose key is `key`, from the thread's recent ones
+// when it is there. A value beyond 16 bits is not kept.
+inline int staticValue(StrongWorker& w, const Position& pos, Key key) {
+  constexpr std::uint64_t ValueMask = 0xFFFF;
+  std::uint64_t& entry = staticValueEntry(w, key);
+  if (((entry ^ key) & ~ValueMask) == 0 && entry != 0) return static_cast<std::int16_t>(entry & ValueMask);
+  const int value = evaluateTapered(pos, &w.pawnTable);
+  if (value == static_cast<std::int16_t>(value)) entry = (key & ~ValueMask) | static_cast<std::uint16_t>(value);
+  return value;
+}
+
 // Starts loading the table's bucket of the position a move leads to, long
 // before the move is made and its key known. The key is put together from
 // the pieces that move and the one taken: a castling's rook, a change of the
@@ -343,6 +358,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   if (ply >= MaxPly - 2) return evaluateTapered(pos, &w.pawnTable);
 
   // Step 1. The table.
+  __builtin_prefetch(&staticValueEntry(w, key));  // read after the table, unless it ends the node
   const TableHit hit = probeTable(t.strong.table, key);
   if (hit.found) {
     const int score = scoreFromTable(hit.score, ply);
@@ -353,7 +369,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
 
   // Step 2. Standing pat, unless in check: then every move is searched.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : evaluateTapered(pos, &w.pawnTable));
+  const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : staticValue(w, pos, key));
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
   if (standPat > alpha) alpha = standPat;
@@ -429,6 +445,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   }
 
   // Step 2. The table: a deep enough bound ends the node outside the principal variation.
+  __builtin_prefetch(&staticValueEntry(w, key));  // read after the table, unless it ends the node
   const TableHit hit = probeTable(t.strong.table, key);
   const std::uint16_t tableMove = hit.found ? hit.move : 0;
   if (hit.found && !pvNode && hit.depth >= depth) {
@@ -449,7 +466,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
 
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = inCheck(pos, pos.sideToMove);
-  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : evaluateTapered(pos, &w.pawnTable);
+  const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : staticValue(w, pos, key);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 

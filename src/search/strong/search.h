@@ -42,6 +42,16 @@ struct StrongLine {
   Move pv[MaxPly];
 };
 
+// Static values of positions evaluated lately, by key: a position met
+// again has often left no table entry (a node that stands pat or fails high
+// at once stores none), and its evaluation costs far more than a look here.
+// The key's low bits are the index; an entry holds the key's upper 48 bits
+// and the value in the low 16, 0 for none.
+struct StaticValueCache {
+  static constexpr int Bits = 14;  // 128 KB
+  std::uint64_t entries[1 << Bits];
+};
+
 // One search thread's own records.
 struct StrongWorker {
   Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
@@ -55,6 +65,7 @@ struct StrongWorker {
   Move playedMove[MaxPly];  // the move made at each ply on the way, 0 for a null move
   int staticEval[MaxPly];
   StrongPawnTable pawnTable;
+  StaticValueCache staticValues;
   int pvLength[MaxPly];
   Move pv[MaxPly][MaxPly];
   MoveList moves[MaxPly];
