@@ -253,36 +253,23 @@ int scoreStrongMoves(Thread& t, const Position& pos, int ply, const MoveEntry* f
 }
 
 // Brings the best of entries [at, end) to `at`, with its score; of equals,
-// the first. `last` carries over from the list's previous pick. An entry that
-// still holds that pick's score is the best, and the first of them lies past
-// where the pick came from: the entries before it scored less, and so did the
-// one swapped into its place. Only when none is left is the highest score
-// found again, in a loop the compiler turns into vector instructions, then the
-// first entry that has it.
-struct LastPick {
-  const int* from = nullptr;  // where the last pick's score stood before the swap
-  int top = 0;                // that score
-};
-
-inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score, LastPick& last) {
+// the first. One pass with no branch on the scores: where the best lies
+// cannot be foreseen, and each loop that stopped on finding a score cost a
+// wrongly guessed branch.
+inline void pickBest(MoveEntry* at, const MoveEntry* end, int* score) {
   const int count = static_cast<int>(end - at);
-  int best = last.from ? static_cast<int>(last.from - score) + 1 : count;
-  while (best < count && score[best] != last.top) ++best;
-  if (best == count) {
-    int top = score[0];
-    for (int j = 1; j < count; ++j) top = score[j] > top ? score[j] : top;
-    best = 0;
-    while (score[best] != top) ++best;
-    last.top = top;
+  int top = score[0], best = 0;
+  for (int j = 1; j < count; ++j) {
+    const bool higher = score[j] > top;
+    top = higher ? score[j] : top;
+    best = higher ? j : best;
   }
-  last.from = score + best;
   if (best != 0) {
     const MoveEntry e = at[best];
     at[best] = at[0];
     at[0] = e;
-    const int sc = score[best];
     score[best] = score[0];
-    score[0] = sc;
+    score[0] = top;
   }
 }
 
@@ -390,9 +377,8 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   Move bestMove = 0;
   int legal = 0;
   i = 0;
-  LastPick lastPick;
   for (MoveEntry* e = first; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i, lastPick);
+    pickBest(e, end, scores + i);
     const Move m = e->move;
     if (!checked) {
       const int victim = capturedKind(m);
@@ -514,10 +500,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const int side = pos.sideToMove;
   const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
-  LastPick lastPick;
   bool badTied = false;  // the bad captures could not be gathered
   for (MoveEntry* e = first; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i, lastPick);
+    pickBest(e, end, scores + i);
     const Move m = e->move;
     prefetchChildBucket(t.strong.table, key, pos, m);  // while the move is tested for pruning
     const int moveScore = scores[i];
@@ -543,14 +528,11 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
           // Picking through the quiet moves to reach the bad captures would
           // only skip them one by one: the bad captures are gathered at once,
           // unless two of them score alike, whose order those picks decide.
-          // Then the picks start afresh among them.
           if (!badTied) {
-            if (MoveEntry* const badEnd = gatherBadCaptures(e + 1, end, scores + i + 1)) {
+            if (MoveEntry* const badEnd = gatherBadCaptures(e + 1, end, scores + i + 1))
               end = badEnd;
-              lastPick = LastPick{};
-            } else {
+            else
               badTied = true;
-            }
           }
           continue;
         }
@@ -759,9 +741,8 @@ int quiescenceLine(const Position& pos, int alpha, int beta, int ply, Position& 
   int best = standPat, legal = 0;
   Position childLeaf;
   i = 0;
-  LastPick lastPick;
   for (MoveEntry* e = moves; e != end; ++e, ++i) {
-    pickBest(e, end, scores + i, lastPick);
+    pickBest(e, end, scores + i);
     const Move m = e->move;
     if (!checked) {
       const int victim = capturedKind(m);
