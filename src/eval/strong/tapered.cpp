@@ -474,23 +474,32 @@ Pair crossTerms(const Position& pos, const SideView& us, const SideView& them, c
 
   const Bitboard safe = ~us.own & ~theirs.all;
   const Bitboard bishopRays = bishopLookup(occupied, them.king), rookRays = rookLookup(occupied, them.king);
-  const Bitboard checks[4] = {knightAttacks[them.king] & ours.knights & safe, bishopRays & ours.bishops & safe,
-                              rookRays & ours.rooks & safe, (bishopRays | rookRays) & ours.queens & safe};
-  for (int k = 0; k < 4; ++k)
-    if (checks[k]) {
-      score += P.safeCheck[k];
-      trace.template use<Side>(P.safeCheck[k], 1);
+  // By kind of checking piece, in P.safeCheck's order. Named one by one: an
+  // array of them was written word by word and read straight back by vector
+  // loads, which had to wait for the stores.
+  const Bitboard knightChecks = knightAttacks[them.king] & ours.knights & safe,
+                 bishopChecks = bishopRays & ours.bishops & safe, rookChecks = rookRays & ours.rooks & safe,
+                 queenChecks = (bishopRays | rookRays) & ours.queens & safe;
+  const auto safeCheck = [&](Bitboard checks, const Pair& entry) {
+    if (checks) {
+      score += entry;
+      trace.template use<Side>(entry, 1);
     }
+  };
+  safeCheck(knightChecks, P.safeCheck[0]);
+  safeCheck(bishopChecks, P.safeCheck[1]);
+  safeCheck(rookChecks, P.safeCheck[2]);
+  safeCheck(queenChecks, P.safeCheck[3]);
 
   // King danger, once enough pieces attack the king's surroundings: the
   // attacks, the safe checks, the weak squares there and the queen.
   if (attack.attackers >= KingDangerAttackers) {
     const Bitboard zone = kingAttacks[them.king];
     const Bitboard guards = theirs.pawns | theirs.knights | theirs.bishops | theirs.rooks;
-    const int counts[] = {popCount(checks[0]),
-                          popCount(checks[1]),
-                          popCount(checks[2]),
-                          popCount(checks[3]),
+    const int counts[] = {popCount(knightChecks),
+                          popCount(bishopChecks),
+                          popCount(rookChecks),
+                          popCount(queenChecks),
                           popCount(zone & ours.all & ~guards),
                           us.queens ? 0 : 1};
     for (int k = 0; k < 6; ++k) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "eval/strong/params.h"
 
 // Game phase weights of the pieces; the phase is their sum, at most PhaseTotal.
@@ -47,6 +48,11 @@ struct StrongPawnTable {
 // The evaluation; with a pawn table, its pawn terms are looked up there
 // (the value is the same).
 int evaluateTapered(const Position& pos, StrongPawnTable* pawns = nullptr);
+
+// Starts loading the pawn table's entry of the position, for an evaluation soon after.
+inline void prefetchPawnEntry(const StrongPawnTable& table, const Position& pos) {
+  __builtin_prefetch(&table.entries[pawnFormationHash(pos.WhitePawns, pos.BlackPawns) >> (64 - StrongPawnTable::Bits)]);
+}
 
 // Tuning: how one evaluation is made of the weights (eval/strong/params.h).
 // Every term but king danger is a count times an entry of the table; king

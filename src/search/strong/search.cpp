@@ -345,7 +345,9 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   if (ply >= MaxPly - 2) return evaluateTapered(pos, &w.pawnTable);
 
   // Step 1. The table.
-  __builtin_prefetch(&staticValueEntry(w, key));  // read after the table, unless it ends the node
+  // What the evaluation reads, on the way while the table is probed.
+  __builtin_prefetch(&staticValueEntry(w, key));
+  prefetchPawnEntry(w.pawnTable, pos);
   const TableHit hit = probeTable(t.strong.table, key);
   if (hit.found) {
     const int score = scoreFromTable(hit.score, ply);
@@ -431,7 +433,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   }
 
   // Step 2. The table: a deep enough bound ends the node outside the principal variation.
-  __builtin_prefetch(&staticValueEntry(w, key));  // read after the table, unless it ends the node
+  // What the evaluation reads, on the way while the table is probed.
+  __builtin_prefetch(&staticValueEntry(w, key));
+  prefetchPawnEntry(w.pawnTable, pos);
   const TableHit hit = probeTable(t.strong.table, key);
   const std::uint16_t tableMove = hit.found ? hit.move : 0;
   if (hit.found && !pvNode && hit.depth >= depth) {
