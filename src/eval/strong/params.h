@@ -125,7 +125,10 @@ struct EvalParams {
 constexpr int ParamCount = static_cast<int>(sizeof(EvalParams) / sizeof(Pair));
 static_assert(sizeof(EvalParams) == ParamCount * sizeof(Pair), "the table is pairs only, without gaps");
 
-constexpr int KingDangerDivisor = 64;
+// The table in force was fitted with a divisor of 64. King danger did better
+// in games at 1.6 times the fitted value (this divisor), its cap raised by
+// hand from the fitted 450 to 650 (docs/tuning.md).
+constexpr int KingDangerDivisor = 40;
 constexpr int KingDangerAttackers = 2;  // pieces that must attack the king's surroundings before it counts
 
 // The values in force.

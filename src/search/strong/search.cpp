@@ -40,6 +40,9 @@ constexpr double ReductionDivisor = 2.25;
 constexpr int HistoryReductionScale = 5000;  // a ply less reduction per this much quiet history,
 constexpr int HistoryReductions = 2;         // at most this many plies either way
 constexpr int InternalReductionDepth = 6;    // without a table move a node searches a ply less from here
+constexpr int SingularDepth = 8;             // the table move may be extended from here,
+constexpr int SingularTableDepth = 3;        // when its entry is at most this much shallower,
+constexpr int SingularMargin = 2;            // and no other move reaches its score less this per ply
 constexpr int DeltaMargin = 150;             // quiescence: captures that cannot reach alpha by this are skipped
 constexpr int HistoryLimit = 16384;
 constexpr int HistoryBonusCap = 400;   // a cut-off's history bonus: depth squared, at most this,
@@ -422,6 +425,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   if (countNode(t)) return 0;
   const int index = w.pathRoot + ply;
   const Key key = w.path[index];
+  // A singular test: the node again without its table move, neither cut
+  // off by the table nor stored in it.
+  const std::uint16_t excluded = w.excluded[ply];
 
   // Step 1. Draws inside the tree, the ply limit and mate-distance pruning.
   if (!root) {
@@ -438,7 +444,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   prefetchPawnEntry(w.pawnTable, pos);
   const TableHit hit = probeTable(t.strong.table, key);
   const std::uint16_t tableMove = hit.found ? hit.move : 0;
-  if (hit.found && !pvNode && hit.depth >= depth) {
+  if (hit.found && !pvNode && hit.depth >= depth && !excluded) {
     const int score = scoreFromTable(hit.score, ply);
     if (hit.bound == BoundExact || (hit.bound == BoundLower && score >= beta) ||
         (hit.bound == BoundUpper && score <= alpha))
@@ -471,7 +477,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     // Step 5 (+67 Elo). Null move: passing still holds beta, so a real move will. Not
     // with pawns alone (zugzwang), nor twice in a row.
     if (depth >= NullMoveDepth && eval >= beta && hasPieces(pos, pos.sideToMove) && ply > 0 &&
-        w.playedMove[ply - 1] != 0) {
+        w.playedMove[ply - 1] != 0 && !excluded) {
       const int reduction = NullMoveReduction + depth / NullMoveDepthShare +
                             std::min(NullMoveEvalReductions, (eval - beta) / NullMoveEvalScale);
       Position child = pos;
@@ -489,6 +495,26 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 6 (+35 Elo). Without a table move, a deep node searches a ply less.
   if (depth >= InternalReductionDepth && !tableMove && !root) --depth;
 
+  // Step 6a. Singular extension: when no other move comes near the table
+  // move's score in a shallower search, the table move is searched a ply
+  // deeper; when the others still hold beta, the node is cut off at once.
+  // Before the moves are generated, since the test searches this ply's lists.
+  bool extendTableMove = false;
+  if (depth >= SingularDepth && !root && !excluded && tableMove &&
+      (hit.bound == BoundLower || hit.bound == BoundExact) && hit.depth >= depth - SingularTableDepth &&
+      absolute(hit.score) < StrongMateBound) {
+    const int singularBeta = scoreFromTable(hit.score, ply) - SingularMargin * depth;
+    w.excluded[ply] = tableMove;
+    const int score = searchNode(t, pos, (depth - 1) / 2, singularBeta - 1, singularBeta, ply, cutNode);
+    w.excluded[ply] = 0;
+    if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
+    w.pvLength[ply] = ply;
+    if (score < singularBeta)
+      extendTableMove = true;
+    else if (singularBeta >= beta)
+      return singularBeta;
+  }
+
   // Step 7 (counter-moves +92 Elo, continuation history +74). The moves, scored.
   MoveEntry* const first = w.moves[ply];
   MoveEntry* end = generateMoves(pos, first).end;
@@ -501,6 +527,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   Move bestMove = 0;
   int legal = 0, quietsTried = 0;
   Move quiets[QuietsRemembered];
+  bool tableCapture = false;  // the table move takes or promotes: the quiet moves are less likely to matter
   const int side = pos.sideToMove;
   const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
@@ -512,7 +539,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     const int moveScore = scores[i];
     badLeft -= isBadCapture(moveScore);
     if (root && !searchesAtRoot(t, m)) continue;
+    if (excluded && isPackedMove(m, excluded)) continue;
     const bool quiet = isQuiet(m);
+    if (moveScore == TableMoveScore) tableCapture = !quiet;
 
     // Step 8 (late-move pruning +63 Elo, futility +35, SEE +35). Pruning of
     // late quiet moves and losing captures, once a move has kept the node
@@ -558,7 +587,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     const bool givesCheck = inCheck(child, child.sideToMove);
 
     // Step 9 (+46 Elo). Check extension.
-    const int newDepth = depth - 1 + (givesCheck ? 1 : 0);
+    const int newDepth = depth - 1 + (givesCheck || (extendTableMove && moveScore == TableMoveScore) ? 1 : 0);
 
     // Step 10 (late-move reductions +56 Elo). The first move with the full
     // window; later ones with a null window, reduced when late and quiet, and
@@ -576,6 +605,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
         if (pvNode) --reduction;
         if (!improving) ++reduction;
         if (cutNode) ++reduction;
+        if (quiet && tableCapture) ++reduction;
         if (givesCheck || checked) --reduction;
         if (quiet) reduction -= std::clamp(moveScore / HistoryReductionScale, -HistoryReductions, HistoryReductions);
         if (reduction > newDepth - 1) reduction = newDepth - 1;
@@ -622,7 +652,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   }
 
   // Step 12. Mate or stalemate, and the table.
-  if (legal == 0) return checked ? ply - StrongMate : 0;
+  // A singular test without another legal move: the table move is the only one.
+  if (legal == 0) return excluded ? alpha : checked ? ply - StrongMate : 0;
+  if (excluded) return best;
   // A root that searched only some of its moves knows nothing of the rest.
   if (root && (t.restricted || t.pvIndex > 0)) return best;
   const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
@@ -867,6 +899,7 @@ MoveEntry searchStrong(StrongSearch& strong, SearchState& s, Position& pos, cons
     w.completedDepth = 0;
     w.isMain = k == 0;
     for (auto& pair : w.killers) pair[0] = pair[1] = 0;
+    std::fill(w.excluded, w.excluded + MaxPly, std::uint16_t{0});
   }
 
   // Step 4. The deepest iteration (the clock is read as the search goes).

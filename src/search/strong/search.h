@@ -62,7 +62,8 @@ struct StrongWorker {
   // [a move's piece + 6][its target] of the move one and two plies before,
   // then of a quiet reply: how well the reply did after that move.
   std::int16_t continuation[13 * 64][13 * 64];
-  Move playedMove[MaxPly];  // the move made at each ply on the way, 0 for a null move
+  Move playedMove[MaxPly];         // the move made at each ply on the way, 0 for a null move
+  std::uint16_t excluded[MaxPly];  // packed: the move a singular test leaves out at the ply, else 0
   int staticEval[MaxPly];
   StrongPawnTable pawnTable;
   StaticValueCache staticValues;
