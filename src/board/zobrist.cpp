@@ -229,38 +229,7 @@ Key polyglotKey(const Position& pos) {
 }
 
 Key keyAfterMove(Key key, const Position& before, const Position& after, Move move) {
-  const int from = moveFrom(move), to = moveTo(move);
-  const int piece = movePiece(move), captured = moveCaptured(move);
-  const int sign = piece > 0 ? 1 : -1;
-
-  // The mover leaves its square and arrives, promoted or not. A Chess960
-  // castling's king arrives on its castled square, and its rook goes from
-  // `to` to its own.
-  key ^= pieceKey(piece, from);
-  const int promotion = movePromotion(move);
-  if (move & KingTakesRook) {
-    const int side = sign > 0 ? White : Black;
-    const bool kingSide = (move & CastleShort) != 0;
-    key ^= pieceKey(piece, castledKingSquare(side, kingSide));
-    key ^= pieceKey(sign * WROOK, to) ^ pieceKey(sign * WROOK, castledRookSquare(side, kingSide));
-  } else {
-    key ^= pieceKey(promotion != PromotionNone ? sign * promotion : piece, to);
-  }
-
-  // The captured piece: on the target, or beside it en passant.
-  if (captured != 0) {
-    const int victimSquare = (move & EnPassant) ? (sign > 0 ? to - 8 : to + 8) : to;
-    key ^= pieceKey(captured, victimSquare);
-  }
-
-  // The castling rook of standard chess, from its corner.
-  if ((move & (CastleShort | KingTakesRook)) == CastleShort) {
-    const int base = sign > 0 ? A1 : A8;
-    key ^= pieceKey(sign * WROOK, base + 7) ^ pieceKey(sign * WROOK, base + 5);
-  } else if ((move & (CastleLong | KingTakesRook)) == CastleLong) {
-    const int base = sign > 0 ? A1 : A8;
-    key ^= pieceKey(sign * WROOK, base) ^ pieceKey(sign * WROOK, base + 3);
-  }
+  key = keyOfMovedPieces(key, move);
 
   // Rights, en passant and turn, compared before and after.
   if (before.castleRights != after.castleRights) key ^= castleKey(before.castleRights) ^ castleKey(after.castleRights);

@@ -43,6 +43,46 @@ inline Key turnKey(int sideToMove) { return sideToMove == White ? polyglotRandom
 // The key of a position computed from scratch.
 Key polyglotKey(const Position& pos);
 
+// `key` with the pieces of `move` moved: the mover off its square and onto its
+// target (promoted, or a castling king onto its castled square with its rook),
+// the captured piece off its square; rights, en passant and turn unchanged.
+// All of it comes from the move word, so it can be had before the move is made.
+inline Key keyOfMovedPieces(Key key, Move move) {
+  const int from = moveFrom(move), to = moveTo(move);
+  const int piece = movePiece(move), captured = moveCaptured(move);
+  const int sign = piece > 0 ? 1 : -1;
+
+  // The mover leaves its square and arrives, promoted or not. A Chess960
+  // castling's king arrives on its castled square, and its rook goes from
+  // `to` to its own.
+  key ^= pieceKey(piece, from);
+  const int promotion = movePromotion(move);
+  if (move & KingTakesRook) {
+    const int side = sign > 0 ? White : Black;
+    const bool kingSide = (move & CastleShort) != 0;
+    key ^= pieceKey(piece, castledKingSquare(side, kingSide));
+    key ^= pieceKey(sign * WROOK, to) ^ pieceKey(sign * WROOK, castledRookSquare(side, kingSide));
+  } else {
+    key ^= pieceKey(promotion != PromotionNone ? sign * promotion : piece, to);
+  }
+
+  // The captured piece: on the target, or beside it en passant.
+  if (captured != 0) {
+    const int victimSquare = (move & EnPassant) ? (sign > 0 ? to - 8 : to + 8) : to;
+    key ^= pieceKey(captured, victimSquare);
+  }
+
+  // The castling rook of standard chess, from its corner.
+  if ((move & (CastleShort | KingTakesRook)) == CastleShort) {
+    const int base = sign > 0 ? A1 : A8;
+    key ^= pieceKey(sign * WROOK, base + 7) ^ pieceKey(sign * WROOK, base + 5);
+  } else if ((move & (CastleLong | KingTakesRook)) == CastleLong) {
+    const int base = sign > 0 ? A1 : A8;
+    key ^= pieceKey(sign * WROOK, base) ^ pieceKey(sign * WROOK, base + 3);
+  }
+  return key;
+}
+
 // The key of `after`, the position `move` led to from `before`, whose key is
 // `key`: updated from the move word, without a look at the whole board.
 Key keyAfterMove(Key key, const Position& before, const Position& after, Move move);

@@ -328,16 +328,12 @@ inline int staticValue(StrongWorker& w, const Position& pos, Key key) {
 }
 
 // Starts loading the table's bucket of the position a move leads to, long
-// before the move is made and its key known. The key is put together from
-// the pieces that move and the one taken: a castling's rook, a change of the
-// castling rights or of the en-passant file make it wrong, and a wrong
+// before the move is made and its key known: the key with the move's pieces
+// moved, the en-passant file cleared and the turn passed. A change of the
+// castling rights or a new en-passant file makes it wrong, and a wrong
 // bucket costs only the load.
 inline void prefetchChildBucket(const TranspositionTable& table, Key key, const Position& pos, Move m) {
-  const int from = moveFrom(m), to = moveTo(m), piece = movePiece(m), captured = moveCaptured(m);
-  const int promotion = movePromotion(m);
-  key ^= pieceKey(piece, from) ^ pieceKey(promotion ? (piece > 0 ? promotion : -promotion) : piece, to);
-  if (captured) key ^= pieceKey(captured, (m & EnPassant) ? (piece > 0 ? to - 8 : to + 8) : to);
-  prefetchTable(table, key ^ enPassantKey(pos) ^ polyglotRandom[PolyglotTurnOffset]);
+  prefetchTable(table, keyOfMovedPieces(key, m) ^ enPassantKey(pos) ^ polyglotRandom[PolyglotTurnOffset]);
 }
 
 int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
