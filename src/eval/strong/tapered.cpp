@@ -537,7 +537,7 @@ Pair pawnStructure(const SideView& white, const SideView& black, StrongPawnTable
   if (!table)
     return pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace) +
            kingPawnTerms<White>(white, black, trace) - kingPawnTerms<Black>(black, white, trace);
-  StrongPawnEntry& entry = table->entries[pawnFormationHash(white.pawns, black.pawns) >> (64 - StrongPawnTable::Bits)];
+  StrongPawnEntry& entry = table->entryOf(white.pawns, black.pawns);
   if (entry.pawns[White] != white.pawns || entry.pawns[Black] != black.pawns) {
     const Pair score =
         pawnTerms<White>(white, black, passed[White], trace) - pawnTerms<Black>(black, white, passed[Black], trace);

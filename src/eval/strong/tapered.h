@@ -43,6 +43,14 @@ static_assert(sizeof(StrongPawnEntry) == 64, "one cache line");
 struct StrongPawnTable {
   static constexpr int Bits = 13;
   StrongPawnEntry entries[1 << Bits];
+
+  // The entry of a pawn formation.
+  StrongPawnEntry& entryOf(Bitboard whitePawns, Bitboard blackPawns) {
+    return entries[pawnFormationHash(whitePawns, blackPawns) >> (64 - Bits)];
+  }
+  const StrongPawnEntry& entryOf(Bitboard whitePawns, Bitboard blackPawns) const {
+    return entries[pawnFormationHash(whitePawns, blackPawns) >> (64 - Bits)];
+  }
 };
 
 // The evaluation; with a pawn table, its pawn terms are looked up there
@@ -51,7 +59,7 @@ int evaluateTapered(const Position& pos, StrongPawnTable* pawns = nullptr);
 
 // Starts loading the pawn table's entry of the position, for an evaluation soon after.
 inline void prefetchPawnEntry(const StrongPawnTable& table, const Position& pos) {
-  __builtin_prefetch(&table.entries[pawnFormationHash(pos.WhitePawns, pos.BlackPawns) >> (64 - StrongPawnTable::Bits)]);
+  __builtin_prefetch(&table.entryOf(pos.WhitePawns, pos.BlackPawns));
 }
 
 // Tuning: how one evaluation is made of the weights (eval/strong/params.h).
