@@ -529,6 +529,21 @@ inline int nonPawnMaterial(const SideView& v) {
          RookRuleValue * popCount(v.rooks) + QueenRuleValue * popCount(v.queens);
 }
 
+// A bare king on or beside the corner where `Side`'s pawns would queen holds
+// the draw when those pawns all stand on that rook file and `Side` has no
+// piece but bishops of the colour the queening square is not: the pawns
+// cannot drive the king out and the bishops cannot guard the corner.
+template <int Side>
+bool rookPawnsHeld(const SideView& strong, const SideView& weak) {
+  if (weak.pawns | weak.knights | weak.bishops | weak.rooks | weak.queens) return false;
+  if (!strong.pawns || (strong.knights | strong.rooks | strong.queens)) return false;
+  const int file = !(strong.pawns & ~FileA) ? 0 : !(strong.pawns & ~FileH) ? 7 : -1;
+  if (file < 0) return false;
+  const int queening = (Side == White ? 56 : 0) + file;
+  const Bitboard cornerColour = squareBit(queening) & LightSquares ? LightSquares : ~LightSquares;
+  return !(strong.bishops & cornerColour) && distance(weak.king, queening) <= 1;
+}
+
 // Both sides' pawn terms (White's less Black's) and their passed pawns,
 // then the pawns about both kings, from the table when there is one.
 template <class Trace>
@@ -560,9 +575,11 @@ template <class Trace>
 int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   const SideView white = viewOf<White>(pos), black = viewOf<Black>(pos);
 
-  // Step 1. Neither side can mate: a king alone or with a single minor piece each.
+  // Step 1. Neither side can mate: a king alone or with a single minor piece
+  // each, or a bare king in the corner before rook pawns.
   const int whitePieces = nonPawnMaterial(white), blackPieces = nonPawnMaterial(black);
-  if (!white.pawns && !black.pawns && whitePieces <= BishopRuleValue && blackPieces <= BishopRuleValue) {
+  if ((!white.pawns && !black.pawns && whitePieces <= BishopRuleValue && blackPieces <= BishopRuleValue) ||
+      rookPawnsHeld<White>(white, black) || rookPawnsHeld<Black>(black, white)) {
     if constexpr (Trace::Enabled) trace.t.dead = true;
     return 0;
   }

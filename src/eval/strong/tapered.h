@@ -72,7 +72,7 @@ struct EvalTrace {
   int phase;                                    // 0 (kings and pawns) to PhaseTotal
   bool scaledIfWhiteAhead, scaledIfBlackAhead;  // divided by DrawishDivisor when that side leads
   bool oppositeBishops;                         // divided by OppositeBishopsDivisor
-  bool dead;                                    // neither side can mate: 0 whatever the weights
+  bool dead;                                    // a draw the evaluation knows: 0 whatever the weights
 };
 
 // evaluateTapered for White, with its trace.

@@ -81,10 +81,26 @@ TEST(TaperedTest, TermsPointTheRightWay) {
         << c.better << " against " << c.worse;
 }
 
+// No mating material, or a bare king in the corner before rook pawns whose
+// bishop cannot guard the queening square; each just outside the rule is not
+// scored as a draw.
 TEST(TaperedTest, DeadPositionsAreDraws) {
-  for (const char* fen :
-       {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", "8/8/4k3/8/8/3KB3/8/8 b - - 0 1", "8/8/3nk3/8/8/3KB3/8/8 w - - 0 1"})
+  for (const char* fen : {
+           "8/8/4k3/8/8/3K4/8/8 w - - 0 1", "8/8/4k3/8/8/3KB3/8/8 b - - 0 1", "8/8/3nk3/8/8/3KB3/8/8 w - - 0 1",
+           "7k/8/6K1/7P/8/8/4B3/8 b - - 0 1",  // light bishop, queening on dark h8
+           "8/Pk6/1B6/1K6/8/8/8/8 w - - 0 1",  // the king beside a8
+           "8/8/8/3k4/5b2/8/6Kp/8 w - - 0 1",  // Black's pawn, queening on h1
+           "k7/8/1K6/P7/P7/8/8/8 w - - 0 1",   // rook pawns without a piece
+       })
     EXPECT_EQ(evaluateTapered(positionFromFen(fen)), 0) << fen;
+  for (const char* fen : {
+           "7k/8/6K1/7P/8/8/3B4/8 b - - 0 1",  // the bishop guards h8
+           "8/8/8/4k3/8/8/P7/K7 w - - 0 1",    // the king too far from a8
+           "1k6/8/1K6/1P6/8/8/8/8 w - - 0 1",  // not a rook pawn
+           "k7/8/1K6/P7/8/8/8/7p w - - 0 1",   // the defender has a pawn
+           "k7/8/1K6/P7/8/8/8/4N3 w - - 0 1",  // the attacker has a knight
+       })
+    EXPECT_NE(evaluateTapered(positionFromFen(fen)), 0) << fen;
 }
 
 // The tuner fits the weights on traces: a term the trace misses or counts
