@@ -67,6 +67,12 @@ bool exchangeAtLeast(const Position& pos, Move move, int threshold) {
   if (balance < 0) return false;
   balance = SeeValue[onSquare] - balance;  // the other side, taking the mover's piece
   if (balance <= 0) return true;
+  // A pawn of the other side that takes first, the least valuable attacker
+  // there is, and still leaves the mover short ends the exchange before any
+  // slider is looked up.
+  const Bitboard pawnReplies =
+      (mover == White ? whitePawnAttacks[to] & pos.BlackPawns : blackPawnAttacks[to] & pos.WhitePawns) & occupied;
+  if (pawnReplies && SeeValue[WPAWN] - balance < 0) return false;
 
   // Sliders behind a piece that has captured join in, as the occupancy
   // loses it: only along the line from the target through that piece, so

@@ -28,6 +28,9 @@ const ExchangeCase ExchangeCases[] = {
     // Sliders behind a recapturing pawn and behind a queen join in.
     {"7k/5b2/4p3/3p4/8/2N5/8/3R2K1 w - - 0 1", "c3d5", 100 - 320},
     {"3r3k/3r4/8/3p4/8/2N5/3Q4/3R2K1 w - - 0 1", "c3d5", 100 - 320 + 500 - 900 + 500},
+    // A pawn's reply that leaves the mover a knight short, for either colour.
+    {"4k3/8/2p5/8/4P3/4N3/8/4K3 w - - 0 1", "e3d5", 100 - 320},
+    {"4k3/8/4n3/4p3/8/2P5/8/4K3 b - - 0 1", "e6d4", 100 - 320},
     // En passant and a promotion that is taken back.
     {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "e5d6", 100},
     {"3rk3/2P5/8/8/8/8/8/4K3 w - - 0 1", "c7c8q", -100},
