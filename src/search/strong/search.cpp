@@ -356,7 +356,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   }
 
   // Step 2. Standing pat, unless in check: then every move is searched.
-  const bool checked = inCheck(pos, pos.sideToMove);
+  const bool checked = w.inCheckAt[ply];
   const int standPat = checked ? -StrongInfinity : (hit.found ? hit.eval : staticValue(w, pos, key));
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
@@ -390,6 +390,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
     playMove(child, m);
     if (inCheck(child, pos.sideToMove)) continue;
     ++legal;
+    w.inCheckAt[ply + 1] = inCheck(child, child.sideToMove);
     w.path[w.pathRoot + ply + 1] = keyAfterMove(key, pos, child, m);
     prefetchTable(t.strong.table, w.path[w.pathRoot + ply + 1]);
     w.playedMove[ply] = m;
@@ -457,7 +458,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   }
 
   // Step 3. The static evaluation, and whether it rose over two plies.
-  const bool checked = inCheck(pos, pos.sideToMove);
+  const bool checked = w.inCheckAt[ply];
   const int eval = checked ? -StrongInfinity : hit.found ? hit.eval : staticValue(w, pos, key);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
@@ -482,6 +483,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
       ++child.fiftyCounter;
       w.path[index + 1] = keyAfterNullMove(key, pos);
       w.playedMove[ply] = 0;
+      w.inCheckAt[ply + 1] = inCheck(child, child.sideToMove);
       int score = -searchNode(t, child, depth - 1 - reduction, -beta, -beta + 1, ply + 1, !cutNode);
       if (t.strong.stop.load(std::memory_order_relaxed)) return 0;
       if (score >= beta) return score >= StrongMateBound ? beta : score;
@@ -581,6 +583,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     prefetchTable(t.strong.table, w.path[index + 1]);
     w.playedMove[ply] = m;
     const bool givesCheck = inCheck(child, child.sideToMove);
+    w.inCheckAt[ply + 1] = givesCheck;
 
     // Step 9 (+46 Elo). Check extension.
     const int newDepth = depth - 1 + (givesCheck || (extendTableMove && moveScore == TableMoveScore) ? 1 : 0);
@@ -685,6 +688,7 @@ int searchLine(Thread& t, const Position& root, int depth, int lastScore) {
     alpha = std::max(lastScore - delta, -StrongInfinity);
     beta = std::min(lastScore + delta, StrongInfinity);
   }
+  t.w.inCheckAt[0] = inCheck(root, root.sideToMove);
   for (;;) {
     const int value = searchNode(t, root, depth, alpha, beta, 0, false);
     if (t.strong.stop.load(std::memory_order_relaxed)) return lastScore;
