@@ -229,8 +229,10 @@ Key polyglotKey(const Position& pos) {
 }
 
 Key keyAfterMove(Key key, const Position& before, const Position& after, Move move) {
-  key = keyOfMovedPieces(key, move);
+  return keyAfterMovedPieces(keyOfMovedPieces(key, move), before, after);
+}
 
+Key keyAfterMovedPieces(Key key, const Position& before, const Position& after) {
   // Rights, en passant and turn, compared before and after.
   if (before.castleRights != after.castleRights) key ^= castleKey(before.castleRights) ^ castleKey(after.castleRights);
   if (before.epSquare || after.epSquare) key ^= enPassantKey(before) ^ enPassantKey(after);

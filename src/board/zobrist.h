@@ -87,6 +87,10 @@ inline Key keyOfMovedPieces(Key key, Move move) {
 // `key`: updated from the move word, without a look at the whole board.
 Key keyAfterMove(Key key, const Position& before, const Position& after, Move move);
 
+// keyAfterMove from `moved`, keyOfMovedPieces of the key and the move, for a
+// caller that has it already: the rights, en passant and turn.
+Key keyAfterMovedPieces(Key moved, const Position& before, const Position& after);
+
 // The same for a null move (the turn passed, no en-passant square after it).
 Key keyAfterNullMove(Key key, const Position& before);
 

@@ -327,13 +327,17 @@ inline int staticValue(StrongWorker& w, const Position& pos, Key key) {
   return value;
 }
 
+// What every move of `pos` does to the key besides moving pieces, as far as
+// it can be known before the move is made: the en-passant file cleared and
+// the turn passed.
+inline Key childKeyChange(const Position& pos) { return enPassantKey(pos) ^ polyglotRandom[PolyglotTurnOffset]; }
+
 // Starts loading the table's bucket of the position a move leads to, long
-// before the move is made and its key known: the key with the move's pieces
-// moved, the en-passant file cleared and the turn passed. A change of the
-// castling rights or a new en-passant file makes it wrong, and a wrong
-// bucket costs only the load.
-inline void prefetchChildBucket(const TranspositionTable& table, Key key, const Position& pos, Move m) {
-  prefetchTable(table, keyOfMovedPieces(key, m) ^ enPassantKey(pos) ^ polyglotRandom[PolyglotTurnOffset]);
+// before the move is made and its key known, from `moved` (keyOfMovedPieces)
+// and `change` (childKeyChange). A change of the castling rights or a new
+// en-passant file makes it wrong, and a wrong bucket costs only the load.
+inline void prefetchChildBucket(const TranspositionTable& table, Key moved, Key change) {
+  prefetchTable(table, moved ^ change);
 }
 
 int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
@@ -369,8 +373,11 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   for (MoveEntry* e = first; e != end; ++e, ++i)
     scores[i] = isQuiet(e->move) ? squareHistory(w, pos.sideToMove, e->move) - GoodCaptureScore : captureOrder(e->move);
   // The captures are few and tried soon: all their buckets on the way at once.
-  if (!checked)
-    for (const MoveEntry* e = first; e != end; ++e) prefetchChildBucket(t.strong.table, key, pos, e->move);
+  if (!checked) {
+    const Key change = childKeyChange(pos);
+    for (const MoveEntry* e = first; e != end; ++e)
+      prefetchChildBucket(t.strong.table, keyOfMovedPieces(key, e->move), change);
+  }
 
   // Step 3 (delta pruning, +0 Elo: kept for the work it saves). Captures,
   // best first; hopeless and losing ones skipped.
@@ -454,7 +461,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     const int from = packedFrom(tableMove), to = packedTo(tableMove);
     const Move m = encodeMove(pos.sideToMove, from, to, pos.board[from], pos.board[to]) |
                    promotionField(packedPromotion(tableMove));
-    prefetchChildBucket(t.strong.table, key, pos, m);
+    prefetchChildBucket(t.strong.table, keyOfMovedPieces(key, m), childKeyChange(pos));
   }
 
   // Step 3. The static evaluation, and whether it rose over two plies.
@@ -530,10 +537,12 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const bool mayPrune = !root && hasPieces(pos, side);
   int i = 0;
   bool badTied = false;  // the bad captures could not be gathered
+  const Key change = childKeyChange(pos);
   for (MoveEntry* e = first; e != end; ++e, ++i) {
     pickBest(e, end, scores + i);
     const Move m = e->move;
-    prefetchChildBucket(t.strong.table, key, pos, m);  // while the move is tested for pruning
+    const Key moved = keyOfMovedPieces(key, m);
+    prefetchChildBucket(t.strong.table, moved, change);  // while the move is tested for pruning
     const int moveScore = scores[i];
     badLeft -= isBadCapture(moveScore);
     if (root && !searchesAtRoot(t, m)) continue;
@@ -579,7 +588,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
     if (inCheck(child, side)) continue;
     ++legal;
     if (root && t.s && t.pvIndex == 0) t.s->progress = {depth, legal - 1, t.rootMoves, m};
-    w.path[index + 1] = keyAfterMove(key, pos, child, m);
+    w.path[index + 1] = keyAfterMovedPieces(moved, pos, child);
     prefetchTable(t.strong.table, w.path[index + 1]);
     w.playedMove[ply] = m;
     const bool givesCheck = inCheck(child, child.sideToMove);
