@@ -61,6 +61,7 @@ struct Sample {
   std::uint32_t first;  // its terms in the term list
   std::uint16_t terms;
   std::uint8_t phase;
+  std::uint8_t endgameScale[2];  // of the end game's part when it favours White, Black
   bool scaledIfWhiteAhead, scaledIfBlackAhead;
   bool oppositeBishops;
   bool danger[2];                            // that side's king attack counts (two attackers or more)
@@ -185,6 +186,8 @@ bool traceLine(const std::string& line, DataSet& set, EvalTrace& trace) {
     if (trace.uses[i]) set.terms.push_back({static_cast<std::uint16_t>(i), static_cast<std::int16_t>(trace.uses[i])});
   s.terms = static_cast<std::uint16_t>(set.terms.size() - s.first);
   s.phase = static_cast<std::uint8_t>(trace.phase);
+  s.endgameScale[White] = static_cast<std::uint8_t>(trace.endgameScale[White]);
+  s.endgameScale[Black] = static_cast<std::uint8_t>(trace.endgameScale[Black]);
   s.scaledIfWhiteAhead = trace.scaledIfWhiteAhead;
   s.scaledIfBlackAhead = trace.scaledIfBlackAhead;
   s.oppositeBishops = trace.oppositeBishops;
@@ -259,7 +262,9 @@ double evaluateSample(const Sample& s, const Term* terms, const double* w, doubl
       (phase ? eg : mg) += sign * std::min(danger, cap);
     }
   }
-  const double mgShare = s.phase / double(PhaseTotal), egShare = 1 - mgShare;
+  // The end game's share, scaled by the pawns of the side it favours.
+  const double mgShare = s.phase / double(PhaseTotal),
+               egShare = (1 - mgShare) * s.endgameScale[eg > 0 ? White : Black] / EndgameScaleFull;
   double value = mg * mgShare + eg * egShare;
   const double scale = ((value > 0 ? s.scaledIfWhiteAhead : s.scaledIfBlackAhead) ? 1.0 / DrawishDivisor : 1.0) /
                        (s.oppositeBishops ? OppositeBishopsDivisor : 1);

@@ -601,10 +601,12 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
     trace.template use<Black>(P.tempo, 1);
   }
 
-  // Step 3. The phase blend.
+  // Step 3. The phase blend, the end game scaled by the pawns of the side it favours.
   int phase = phaseOf(white) + phaseOf(black);
   if (phase > PhaseTotal) phase = PhaseTotal;
-  int value = (score.mg * phase + score.eg * (PhaseTotal - phase)) / PhaseTotal;
+  const int scales[2] = {endgameScale(popCount(white.pawns)), endgameScale(popCount(black.pawns))};
+  const int eg = score.eg * scales[score.eg > 0 ? White : Black] / EndgameScaleFull;
+  int value = (score.mg * phase + eg * (PhaseTotal - phase)) / PhaseTotal;
 
   // Step 4. A side ahead without pawns and with at most a minor piece more wins seldom.
   const bool whiteAhead = value > 0;
@@ -620,6 +622,8 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   if constexpr (Trace::Enabled) {
     trace.t.oppositeBishops = oppositeBishops;
     trace.t.phase = phase;
+    trace.t.endgameScale[White] = scales[White];
+    trace.t.endgameScale[Black] = scales[Black];
     trace.t.scaledIfWhiteAhead = !white.pawns && whitePieces - blackPieces <= BishopRuleValue;
     trace.t.scaledIfBlackAhead = !black.pawns && blackPieces - whitePieces <= BishopRuleValue;
   }
@@ -653,7 +657,8 @@ int replayTrace(const EvalTrace& trace, const Pair* params) {
     const Pair danger{kingDangerOf(sum.mg, cap.mg), kingDangerOf(sum.eg, cap.eg)};
     score += side == White ? danger : -danger;
   }
-  int value = (score.mg * trace.phase + score.eg * (PhaseTotal - trace.phase)) / PhaseTotal;
+  const int eg = score.eg * trace.endgameScale[score.eg > 0 ? White : Black] / EndgameScaleFull;
+  int value = (score.mg * trace.phase + eg * (PhaseTotal - trace.phase)) / PhaseTotal;
   if (value > 0 ? trace.scaledIfWhiteAhead : trace.scaledIfBlackAhead) value /= DrawishDivisor;
   if (trace.oppositeBishops) value /= OppositeBishopsDivisor;
   return value;

@@ -24,6 +24,14 @@ constexpr int PhaseTotal = 24;
 constexpr int DrawishDivisor = 8;
 // Bishops of opposite colours as the only pieces besides the pawns divide it by this.
 constexpr int OppositeBishopsDivisor = 2;
+// The end-game part of the score is worth EndgameScale(pawns) / EndgameScaleFull
+// of itself, `pawns` being those of the side it favours: with few pawns left,
+// a lead in the end game converts less often.
+constexpr int EndgameScaleFull = 64, EndgameScaleBase = 32, EndgameScalePerPawn = 8;
+constexpr int endgameScale(int pawns) {
+  const int scale = EndgameScaleBase + EndgameScalePerPawn * pawns;
+  return scale < EndgameScaleFull ? scale : EndgameScaleFull;
+}
 
 // The pawns' own terms (their squares, doubled, isolated, connected and
 // passed pawns by rank) depend on the pawns alone, and a search meets the
@@ -70,6 +78,7 @@ struct EvalTrace {
   int kingInputs[2][KingDangerInputs];          // [side attacking][input]: the counts king danger's units multiply
   bool kingDanger[2];                           // enough of that side's pieces attack for the danger to count
   int phase;                                    // 0 (kings and pawns) to PhaseTotal
+  int endgameScale[2];                          // of the end-game part when it favours White, Black
   bool scaledIfWhiteAhead, scaledIfBlackAhead;  // divided by DrawishDivisor when that side leads
   bool oppositeBishops;                         // divided by OppositeBishopsDivisor
   bool dead;                                    // a draw the evaluation knows: 0 whatever the weights
