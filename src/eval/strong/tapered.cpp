@@ -529,19 +529,25 @@ inline int nonPawnMaterial(const SideView& v) {
          RookRuleValue * popCount(v.rooks) + QueenRuleValue * popCount(v.queens);
 }
 
-// A bare king on or beside the corner where `Side`'s pawns would queen holds
-// the draw when those pawns all stand on that rook file and `Side` has no
-// piece but bishops of the colour the queening square is not: the pawns
-// cannot drive the king out and the bishops cannot guard the corner.
+// A bare king (on `weakKing`) on or beside the corner where `Side`'s pawns
+// would queen holds the draw when those pawns all stand on that rook file and
+// `Side` has no piece but bishops of the colour the queening square is not:
+// the pawns cannot drive the king out and the bishops cannot guard the corner.
 template <int Side>
-bool rookPawnsHeld(const SideView& strong, const SideView& weak) {
-  if (weak.pawns | weak.knights | weak.bishops | weak.rooks | weak.queens) return false;
+bool rookPawnsHeld(const SideView& strong, int weakKing) {
   if (!strong.pawns || (strong.knights | strong.rooks | strong.queens)) return false;
   const int file = !(strong.pawns & ~FileA) ? 0 : !(strong.pawns & ~FileH) ? 7 : -1;
   if (file < 0) return false;
   const int queening = (Side == White ? 56 : 0) + file;
   const Bitboard cornerColour = squareBit(queening) & LightSquares ? LightSquares : ~LightSquares;
-  return !(strong.bishops & cornerColour) && distance(weak.king, queening) <= 1;
+  return !(strong.bishops & cornerColour) && distance(weakKing, queening) <= 1;
+}
+
+// The middle game and the end game blended by `phase`, the end game scaled
+// first by `scales` of the side it favours (White's, Black's).
+inline int blendPhases(Pair score, int phase, const int scales[2]) {
+  const int eg = score.eg * scales[score.eg > 0 ? White : Black] / EndgameScaleFull;
+  return (score.mg * phase + eg * (PhaseTotal - phase)) / PhaseTotal;
 }
 
 // Both sides' pawn terms (White's less Black's) and their passed pawns,
@@ -579,7 +585,8 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   // each, or a bare king in the corner before rook pawns.
   const int whitePieces = nonPawnMaterial(white), blackPieces = nonPawnMaterial(black);
   if ((!white.pawns && !black.pawns && whitePieces <= BishopRuleValue && blackPieces <= BishopRuleValue) ||
-      rookPawnsHeld<White>(white, black) || rookPawnsHeld<Black>(black, white)) {
+      (!blackPieces && !black.pawns && rookPawnsHeld<White>(white, black.king)) ||
+      (!whitePieces && !white.pawns && rookPawnsHeld<Black>(black, white.king))) {
     if constexpr (Trace::Enabled) trace.t.dead = true;
     return 0;
   }
@@ -605,8 +612,7 @@ int evaluate(const Position& pos, StrongPawnTable* pawnTable, Trace& trace) {
   int phase = phaseOf(white) + phaseOf(black);
   if (phase > PhaseTotal) phase = PhaseTotal;
   const int scales[2] = {endgameScale(popCount(white.pawns)), endgameScale(popCount(black.pawns))};
-  const int eg = score.eg * scales[score.eg > 0 ? White : Black] / EndgameScaleFull;
-  int value = (score.mg * phase + eg * (PhaseTotal - phase)) / PhaseTotal;
+  int value = blendPhases(score, phase, scales);
 
   // Step 4. A side ahead without pawns and with at most a minor piece more wins seldom.
   const bool whiteAhead = value > 0;
@@ -657,8 +663,7 @@ int replayTrace(const EvalTrace& trace, const Pair* params) {
     const Pair danger{kingDangerOf(sum.mg, cap.mg), kingDangerOf(sum.eg, cap.eg)};
     score += side == White ? danger : -danger;
   }
-  const int eg = score.eg * trace.endgameScale[score.eg > 0 ? White : Black] / EndgameScaleFull;
-  int value = (score.mg * trace.phase + eg * (PhaseTotal - trace.phase)) / PhaseTotal;
+  int value = blendPhases(score, trace.phase, trace.endgameScale);
   if (value > 0 ? trace.scaledIfWhiteAhead : trace.scaledIfBlackAhead) value /= DrawishDivisor;
   if (trace.oppositeBishops) value /= OppositeBishopsDivisor;
   return value;

@@ -24,7 +24,7 @@ constexpr int PhaseTotal = 24;
 constexpr int DrawishDivisor = 8;
 // Bishops of opposite colours as the only pieces besides the pawns divide it by this.
 constexpr int OppositeBishopsDivisor = 2;
-// The end-game part of the score is worth EndgameScale(pawns) / EndgameScaleFull
+// The end-game part of the score is worth endgameScale(pawns) / EndgameScaleFull
 // of itself, `pawns` being those of the side it favours: with few pawns left,
 // a lead in the end game converts less often.
 constexpr int EndgameScaleFull = 64, EndgameScaleBase = 32, EndgameScalePerPawn = 8;
