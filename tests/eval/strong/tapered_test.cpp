@@ -97,7 +97,7 @@ TEST(TaperedTest, DeadPositionsAreDraws) {
            "7k/8/6K1/7P/8/8/3B4/8 b - - 0 1",  // the bishop guards h8
            "8/8/8/4k3/8/8/P7/K7 w - - 0 1",    // the king too far from a8
            "1k6/8/1K6/1P6/8/8/8/8 w - - 0 1",  // not a rook pawn
-           "k7/8/1K6/P7/8/8/8/7p w - - 0 1",   // the defender has a pawn
+           "k7/7p/1K6/P7/8/8/8/8 w - - 0 1",   // the defender has a pawn
            "k7/8/1K6/P7/8/8/8/4N3 w - - 0 1",  // the attacker has a knight
        })
     EXPECT_NE(evaluateTapered(positionFromFen(fen)), 0) << fen;
