@@ -198,8 +198,9 @@ pgo:
 # HOLDOUT positions are only measured, every REPORT steps, to stop the fit
 # where they do best) in at most EPOCHS steps of RATE centipawns against
 # results blended with search scores by LAMBDA (only the fields FIT names,
-# comma-separated, when set), and writes src/eval/strong/params.inc; the next
-# build plays with it. Neither result depends on THREADS.
+# comma-separated, when set; never those HOLD names), and writes
+# src/eval/strong/params.inc; the next build plays with it. Neither result
+# depends on THREADS.
 SEED ?= 3
 NODES ?= 5000
 THREADS ?= $(JOBS)
@@ -211,6 +212,7 @@ RATE ?= 1
 REPORT ?= 20
 LAMBDA ?= 1.0
 FIT ?=
+HOLD ?=
 datagen: GAMES = 100000
 datagen: build
 	@mkdir -p $(dir $(DATA))
@@ -220,4 +222,4 @@ datagen: build
 tune: build
 	nice -n 10 $(BUILD)/kaisla-tune --data $(DATA) --positions $(POSITIONS) --holdout $(HOLDOUT) --threads $(THREADS) \
 		--epochs $(EPOCHS) --rate $(RATE) --report $(REPORT) --lambda $(LAMBDA) $(if $(FIT),--fit $(FIT)) \
-		--output src/eval/strong/params.inc
+		$(if $(HOLD),--hold $(HOLD)) --output src/eval/strong/params.inc

@@ -45,10 +45,20 @@ struct Settings {
   int threads = 1;
   int epochs = 1000;
   double lambda = 1.0;
-  double rate = 1.0;             // Adam's step, centipawns
-  int report = 100;              // epochs between progress lines
-  std::vector<std::string> fit;  // the fields whose weights change; empty for all
+  double rate = 1.0;              // Adam's step, centipawns
+  int report = 100;               // epochs between progress lines
+  std::vector<std::string> fit;   // the fields whose weights change; empty for all
+  std::vector<std::string> hold;  // fields kept as they are whatever `fit` says
 };
+
+// Splits a comma-separated list of field names into `names`.
+void appendNames(const std::string& value, std::vector<std::string>& names) {
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    if (comma > start) names.push_back(value.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
 
 // One use of a table entry: index, and uses for White less uses for Black.
 struct Term {
@@ -380,7 +390,7 @@ void usage() {
   std::fprintf(stderr,
                "usage: kaisla-tune --data FILE [--data FILE ...] [--output FILE] [--positions N] [--holdout N]\n"
                "                   [--threads N] [--epochs N] [--lambda L] [--rate R] [--report N]\n"
-               "                   [--fit FIELD[,FIELD...]]\n");
+               "                   [--fit FIELD[,FIELD...]] [--hold FIELD[,FIELD...]]\n");
 }
 
 bool parseArguments(int argc, char** argv, Settings& s) {
@@ -407,11 +417,9 @@ bool parseArguments(int argc, char** argv, Settings& s) {
     else if (arg == "--report")
       s.report = std::atoi(value.c_str());
     else if (arg == "--fit")
-      for (std::size_t start = 0; start <= value.size();) {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        if (comma > start) s.fit.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-      }
+      appendNames(value, s.fit);
+    else if (arg == "--hold")
+      appendNames(value, s.hold);
     else
       return false;
   }
@@ -467,18 +475,23 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // Step 3. Adam, on the named fields only when some are named (new terms
-  // fitted against a table that stays as it is).
+  // fitted against a table that stays as it is), never on the held ones
+  // (a refit that keeps the material where it is).
   std::vector<char> fitted(Weights, settings.fit.empty());
-  for (const std::string& name : settings.fit) {
-    const ParamField* field = nullptr;
-    for (int f = 0; f < ParamFieldCount; ++f)
-      if (name == ParamFields[f].name) field = &ParamFields[f];
-    if (!field) {
-      std::fprintf(stderr, "kaisla-tune: no field %s in the table\n", name.c_str());
-      return 2;
+  const auto mark = [&](const std::vector<std::string>& names, char value) {
+    for (const std::string& name : names) {
+      const ParamField* field = nullptr;
+      for (int f = 0; f < ParamFieldCount; ++f)
+        if (name == ParamFields[f].name) field = &ParamFields[f];
+      if (!field) {
+        std::fprintf(stderr, "kaisla-tune: no field %s in the table\n", name.c_str());
+        return false;
+      }
+      std::fill(fitted.begin() + 2 * field->first, fitted.begin() + 2 * (field->first + field->count), value);
     }
-    std::fill(fitted.begin() + 2 * field->first, fitted.begin() + 2 * (field->first + field->count), 1);
-  }
+    return true;
+  };
+  if (!mark(settings.fit, 1) || !mark(settings.hold, 0)) return 2;
   const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-8;
   std::vector<double> gradient(Weights), m(Weights, 0.0), v(Weights, 0.0);
   // With positions held out, the weights kept are those that did best on
