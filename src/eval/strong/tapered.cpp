@@ -116,7 +116,10 @@ SideView viewOf(const Position& pos) {
   const bool white = Side == White;
   const Bitboard rq = white ? pos.WhiteRookQueens : pos.BlackRookQueens;
   const Bitboard bq = white ? pos.WhiteBishopQueens : pos.BlackBishopQueens;
-  return {white ? pos.WhitePawns : pos.BlackPawns,
+  // Edit mode may leave a pawn on the first or last rank, where no pawn can
+  // stand and the square in front of it is off the board: the evaluation
+  // leaves such pawns out.
+  return {(white ? pos.WhitePawns : pos.BlackPawns) & ~(Rank1 | Rank8),
           white ? pos.WhiteKnights : pos.BlackKnights,
           bq & ~rq,
           rq & ~bq,

@@ -103,6 +103,13 @@ TEST(TaperedTest, DeadPositionsAreDraws) {
     EXPECT_NE(evaluateTapered(positionFromFen(fen)), 0) << fen;
 }
 
+// Edit mode can put a pawn where none can stand; the evaluation leaves it out
+// (under the sanitizers, a pawn on the last rank read a square off the board).
+TEST(TaperedTest, PawnsOnTheFirstOrLastRankAreLeftOut) {
+  EXPECT_EQ(evaluateTapered(positionFromFen("2k4P/8/8/8/8/8/8/p3K3 w - - 0 1")),
+            evaluateTapered(positionFromFen("2k5/8/8/8/8/8/8/4K3 w - - 0 1")));
+}
+
 // The tuner fits the weights on traces: a term the trace misses or counts
 // against the wrong entry makes its replay differ from the evaluation. The
 // sample's positions come from self-play and reach every term.
