@@ -125,9 +125,10 @@ struct EvalParams {
 constexpr int ParamCount = static_cast<int>(sizeof(EvalParams) / sizeof(Pair));
 static_assert(sizeof(EvalParams) == ParamCount * sizeof(Pair), "the table is pairs only, without gaps");
 
-// The table in force was fitted with a divisor of 64. King danger did better
-// in games at 1.6 times the fitted value (this divisor), its cap raised by
-// hand from the fitted 450 to 650 (docs/tuning.md).
+// King danger's units were fitted with a divisor of 64 and did better in
+// games at 1.6 times the fitted value (this divisor), its cap raised by hand
+// from the fitted 450 to 650; the rest of the table was refitted since at
+// this divisor, with king danger and the material held (docs/tuning.md).
 constexpr int KingDangerDivisor = 40;
 constexpr int KingDangerAttackers = 2;  // pieces that must attack the king's surroundings before it counts
 
