@@ -437,6 +437,26 @@ int main(int argc, char** argv) {
   }
   buildTables();
 
+  // Step 0. The fields fitted: the named ones only when some are named (new
+  // terms fitted against a table that stays as it is), never the held ones (a
+  // refit that keeps the material where it is). Checked before the data is
+  // read, which takes a while: a misspelt name ends the run at once.
+  std::vector<char> fitted(Weights, settings.fit.empty());
+  const auto mark = [&](const std::vector<std::string>& names, char value) {
+    for (const std::string& name : names) {
+      const ParamField* field = nullptr;
+      for (int f = 0; f < ParamFieldCount; ++f)
+        if (name == ParamFields[f].name) field = &ParamFields[f];
+      if (!field) {
+        std::fprintf(stderr, "kaisla-tune: no field %s in the table\n", name.c_str());
+        return false;
+      }
+      std::fill(fitted.begin() + 2 * field->first, fitted.begin() + 2 * (field->first + field->count), value);
+    }
+    return true;
+  };
+  if (!mark(settings.fit, 1) || !mark(settings.hold, 0)) return 2;
+
   // Step 1. The positions, made quiet and traced.
   std::vector<std::string> lines;
   if (!readLines(settings, lines)) return 2;
@@ -474,24 +494,7 @@ int main(int argc, char** argv) {
                 meanError(settings, holdout, w.data(), k, 1.0));
   std::fflush(stdout);
 
-  // Step 3. Adam, on the named fields only when some are named (new terms
-  // fitted against a table that stays as it is), never on the held ones
-  // (a refit that keeps the material where it is).
-  std::vector<char> fitted(Weights, settings.fit.empty());
-  const auto mark = [&](const std::vector<std::string>& names, char value) {
-    for (const std::string& name : names) {
-      const ParamField* field = nullptr;
-      for (int f = 0; f < ParamFieldCount; ++f)
-        if (name == ParamFields[f].name) field = &ParamFields[f];
-      if (!field) {
-        std::fprintf(stderr, "kaisla-tune: no field %s in the table\n", name.c_str());
-        return false;
-      }
-      std::fill(fitted.begin() + 2 * field->first, fitted.begin() + 2 * (field->first + field->count), value);
-    }
-    return true;
-  };
-  if (!mark(settings.fit, 1) || !mark(settings.hold, 0)) return 2;
+  // Step 3. Adam, on the fields marked in step 0.
   const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-8;
   std::vector<double> gradient(Weights), m(Weights, 0.0), v(Weights, 0.0);
   // With positions held out, the weights kept are those that did best on
