@@ -100,6 +100,8 @@ check rejects-legal-move 1 "illegal moves" 1 KAISLA="$faulty reject 3"
 check crash 1 crashes 1 KAISLA="$faulty exit 3"
 check silent 1 "time forfeits" 1 KAISLA="$faulty hang 3"
 check game-time-limit 1 hangs 1 KAISLA="$faulty none 0" GAME_TIMEOUT=15
+# The limit's signal ends the engines too: not a crash of theirs.
+check game-time-limit-no-crash 1 crashes 0 KAISLA="$faulty none 0" GAME_TIMEOUT=15
 check segfault 1 crashes 1 KAISLA="$faulty segv 3"
 check second-kaisla-crash 1 crashes 0/1 OPPONENT=kaisla KAISLA="$faulty none 0" KAISLA_B="$faulty exit 3"
 

@@ -164,13 +164,12 @@ class Game:
         self.plies = count_plies(movetext)
         match = search(r"\{([^{}]*)\}\s*" + RESULT + r"\s*$", movetext)
         self.reason = re.sub(r"\s+", " ", match.group(1), flags=re.ASCII) if match else ""
-        self.find_faults(folder, both_kaisla)
-
         # timeout(1) ends with 124 when its limit ran out, 137 after its KILL.
         if self.status in ("124", "137"):
             self.timed_out = True
         elif self.status != "0":
             self.notes.append("xboard ended with status %s" % self.status)
+        self.find_faults(folder, both_kaisla)
 
     def fault(self, side, kind, what, keep=False):
         faults = self.faults.setdefault(side, {})
@@ -211,6 +210,11 @@ class Game:
         for side in ("white", "black"):
             is_kaisla = side == self.color or both_kaisla
             kind, what = engine_end(engine_folder.get(side, ""), is_kaisla)
+            # The game limit's timeout(1) signals xboard's whole process
+            # group, the engines with it: its TERM or KILL ended the game
+            # (the hang row counts that), not the engine.
+            if kind == "crash" and self.timed_out and re.match(r"signal (9|15)\b", what, re.ASCII):
+                kind, what = "", "ended by the game limit's signal (%s)" % what.split(" (")[0]
             if kind:
                 self.fault(side, kind, "engine: " + what)
                 # An engine that died loses on time: that is the crash, not a

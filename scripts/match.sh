@@ -69,7 +69,8 @@
 #   DRAW_MOVES    a game still going after this many moves is a draw (xboard's
 #                 -adjudicateDrawMoves). Default: none.
 #   GAME_TIMEOUT  seconds one game may last before it counts as hung
-#                 (default: from the time control, enough for 240 moves a side)
+#                 (default: from the time control, enough for 500 moves a side;
+#                 a silent engine loses on time long before, by -autoflag)
 #   OUT           folder for the results (default $BUILD/match/<date-time>)
 #
 # xboard's ping is left as xboard uses it: it pings every protocol-2 engine
@@ -256,14 +257,15 @@ print(*order[:pairs], sep="\n")' "$FRC_SEED" $(((games + 1) / 2)))
     ((${#frc_numbers[@]} == (games + 1) / 2)) || die "could not draw the Chess960 positions"
 fi
 
-# The game can take 240 moves a side: so many controls of the clock each,
-# plus a minute for start-up and slack.
+# The game can take 500 moves a side: so many controls of the clock each,
+# plus a minute for start-up and slack. Drawn endings between strong engines
+# can run past 300 moves without a capture or pawn move ending them.
 if [[ -z ${GAME_TIMEOUT:-} ]]; then
     tc_seconds=$((10#${TC%%:*} * 60))
     [[ $TC == *:* ]] && tc_seconds=$((tc_seconds + 10#${TC#*:}))
     per_control=$MPS
-    ((per_control > 0)) || per_control=240
-    GAME_TIMEOUT=$((60 + 2 * tc_seconds * ((240 + per_control - 1) / per_control)))
+    ((per_control > 0)) || per_control=500
+    GAME_TIMEOUT=$((60 + 2 * tc_seconds * ((500 + per_control - 1) / per_control)))
 fi
 [[ $GAME_TIMEOUT =~ ^[1-9][0-9]*$ ]] || die "GAME_TIMEOUT must be a positive number"
 
