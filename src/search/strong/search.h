@@ -65,6 +65,9 @@ struct StrongWorker {
   Move playedMove[MaxPly];         // the move made at each ply on the way, 0 for a null move
   std::uint16_t excluded[MaxPly];  // packed: the move a singular test leaves out at the ply, else 0
   int staticEval[MaxPly];
+  // [side to move][pawn formation]: what searches found the static value off
+  // by, a running average in 64ths of a centipawn.
+  std::int16_t correction[2][1 << 14];
   bool inCheckAt[MaxPly];  // the side to move is in check at the ply: set by the node before, read by the node
   StrongPawnTable pawnTable;
   StaticValueCache staticValues;
