@@ -43,8 +43,7 @@ constexpr int InternalReductionDepth = 6;    // without a table move a node sear
 constexpr int SingularDepth = 8;             // the table move may be extended from here,
 constexpr int SingularTableDepth = 3;        // when its entry is at most this much shallower,
 constexpr int SingularMargin = 2;            // and no other move reaches its score less this per ply
-constexpr int CorrectionBits = 14;           // the correction history's entries: a side's pawn formations
-constexpr int CorrectionGrain = 64;          // its entries count in this part of a centipawn,
+constexpr int CorrectionGrain = 64;          // the correction history's entries count in this part of a centipawn,
 constexpr int CorrectionMax = 256;           // at most this many centipawns either way
 constexpr int CorrectionWeights = 256;       // a search of depth d moves its entry (d + 1) / this of the way,
 constexpr int CorrectionWeightMax = 16;      // at most this much
@@ -332,25 +331,25 @@ inline int staticValue(StrongWorker& w, const Position& pos, Key key) {
   return value;
 }
 
-static_assert(sizeof(StrongWorker::correction[0]) / sizeof(std::int16_t) == 1 << CorrectionBits);
-
-inline std::int16_t& correctionEntry(StrongWorker& w, const Position& pos) {
-  return w.correction[pos.sideToMove][pawnFormationHash(pos.WhitePawns, pos.BlackPawns) >> (64 - CorrectionBits)];
+// The correction history's entry of `pos`, or null without pawns: there the
+// evaluation knows its dead draws and the endings have little in common, so
+// the value is left as it is.
+inline std::int16_t* correctionEntry(StrongWorker& w, const Position& pos) {
+  if (!(pos.WhitePawns | pos.BlackPawns)) return nullptr;
+  return &w.correction[pos.sideToMove]
+                      [pawnFormationHash(pos.WhitePawns, pos.BlackPawns) >> (64 - StrongCorrectionBits)];
 }
 
-// The static value `raw` of `pos` corrected by what searches of its pawn
-// formation found, kept short of the mate scores. Without pawns, where the
-// evaluation knows its dead draws and the endings have little in common,
-// there is no correction.
-inline int correctedValue(StrongWorker& w, const Position& pos, int raw) {
-  if (!(pos.WhitePawns | pos.BlackPawns)) return raw;
-  const int value = raw + correctionEntry(w, pos) / CorrectionGrain;
-  return std::clamp(value, -StrongMateBound + 1, StrongMateBound - 1);
+// The static value `raw` corrected by `entry` (correctionEntry), kept short
+// of the mate scores.
+inline int correctedValue(const std::int16_t* entry, int raw) {
+  if (!entry) return raw;
+  return std::clamp(raw + *entry / CorrectionGrain, -StrongMateBound + 1, StrongMateBound - 1);
 }
 
-// A search of `depth` found `pos` worth `found` where its static value was `raw`.
-inline void updateCorrection(StrongWorker& w, const Position& pos, int depth, int found, int raw) {
-  std::int16_t& entry = correctionEntry(w, pos);
+// A search of `depth` found the position worth `found` where its static
+// value was `raw`: its entry moves that way.
+inline void updateCorrection(std::int16_t& entry, int depth, int found, int raw) {
   const int target = std::clamp(found - raw, -CorrectionMax, CorrectionMax) * CorrectionGrain;
   const int weight = std::min(depth + 1, CorrectionWeightMax);
   entry = static_cast<std::int16_t>((entry * (CorrectionWeights - weight) + target * weight) / CorrectionWeights);
@@ -391,7 +390,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   // Step 2. Standing pat, unless in check: then every move is searched.
   const bool checked = w.inCheckAt[ply];
   const int rawValue = checked ? 0 : hit.found ? hit.eval : staticValue(w, pos, key);
-  const int standPat = checked ? -StrongInfinity : correctedValue(w, pos, rawValue);
+  const int standPat = checked ? -StrongInfinity : correctedValue(correctionEntry(w, pos), rawValue);
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
   if (standPat > alpha) alpha = standPat;
@@ -496,7 +495,8 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = w.inCheckAt[ply];
   const int rawValue = checked ? 0 : hit.found ? hit.eval : staticValue(w, pos, key);
-  const int eval = checked ? -StrongInfinity : correctedValue(w, pos, rawValue);
+  std::int16_t* const correction = correctionEntry(w, pos);
+  const int eval = checked ? -StrongInfinity : correctedValue(correction, rawValue);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
 
@@ -698,10 +698,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
   // The correction learns from quiet outcomes that bound the static value
   // from the side they lie on.
-  if (!checked && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
-      (pos.WhitePawns | pos.BlackPawns) && !(bound == BoundLower && best <= eval) &&
-      !(bound == BoundUpper && best >= eval))
-    updateCorrection(w, pos, depth, best, rawValue);
+  if (correction && !checked && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
+      !(bound == BoundLower && best <= eval) && !(bound == BoundUpper && best >= eval))
+    updateCorrection(*correction, depth, best, rawValue);
   storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), rawValue, depth, bound);
   return best;
 }
@@ -800,7 +799,7 @@ void clearHistories(StrongWorker& w) {
   std::fill(&w.history[0][0], &w.history[0][0] + 2 * 64 * 64, std::int16_t{0});
   std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
   std::fill(&w.continuation[0][0], &w.continuation[0][0] + 13 * 64 * 13 * 64, std::int16_t{0});
-  std::fill(&w.correction[0][0], &w.correction[0][0] + 2 * (1 << CorrectionBits), std::int16_t{0});
+  std::fill(&w.correction[0][0], &w.correction[0][0] + 2 * (1 << StrongCorrectionBits), std::int16_t{0});
 }
 
 // The quiescence search without a table, keeping in `leaf` the position its

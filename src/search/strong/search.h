@@ -53,6 +53,9 @@ struct StaticValueCache {
 };
 
 // One search thread's own records.
+// The correction history's entries per side: pawn formations, by their hash's top bits.
+constexpr int StrongCorrectionBits = 14;
+
 struct StrongWorker {
   Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
   int pathRoot;                        // index of the root's key in path
@@ -67,7 +70,7 @@ struct StrongWorker {
   int staticEval[MaxPly];
   // [side to move][pawn formation]: what searches found the static value off
   // by, a running average in 64ths of a centipawn.
-  std::int16_t correction[2][1 << 14];
+  std::int16_t correction[2][1 << StrongCorrectionBits];
   bool inCheckAt[MaxPly];  // the side to move is in check at the ply: set by the node before, read by the node
   StrongPawnTable pawnTable;
   StaticValueCache staticValues;
