@@ -331,28 +331,51 @@ inline int staticValue(StrongWorker& w, const Position& pos, Key key) {
   return value;
 }
 
-// The correction history's entry of `pos`, or null without pawns: there the
-// evaluation knows its dead draws and the endings have little in common, so
-// the value is left as it is.
-inline std::int16_t* correctionEntry(StrongWorker& w, const Position& pos) {
-  if (!(pos.WhitePawns | pos.BlackPawns)) return nullptr;
-  return &w.correction[pos.sideToMove]
-                      [pawnFormationHash(pos.WhitePawns, pos.BlackPawns) >> (64 - StrongCorrectionBits)];
+// One side's pieces but its pawns, mixed for the correction history's
+// index: its knights, the two slider sets and its king.
+inline std::uint64_t pieceFormationHash(Bitboard knights, Bitboard bishopQueens, Bitboard rookQueens, Bitboard king) {
+  return knights * 0x9E3779B97F4A7C15ull ^ bishopQueens * 0xC2B2AE3D27D4EB4Full ^ rookQueens * 0x165667B19E3779F9ull ^
+         king * 0xD6E8FEB86659FD93ull;
 }
 
-// The static value `raw` corrected by `entry` (correctionEntry), kept short
-// of the mate scores.
-inline int correctedValue(const std::int16_t* entry, int raw) {
-  if (!entry) return raw;
-  return std::clamp(raw + *entry / CorrectionGrain, -StrongMateBound + 1, StrongMateBound - 1);
+// The correction history's entries of `pos`: by its pawn formation and by
+// each side's other pieces; none without pawns: there the evaluation knows
+// its dead draws and the endings have little in common, so the value is
+// left as it is.
+struct CorrectionEntries {
+  std::int16_t* pawns;      // null for none
+  std::int16_t* pieces[2];  // White's, Black's
+};
+
+inline CorrectionEntries correctionEntries(StrongWorker& w, const Position& pos) {
+  if (!(pos.WhitePawns | pos.BlackPawns)) return {nullptr, {nullptr, nullptr}};
+  const int side = pos.sideToMove;
+  constexpr int shift = 64 - StrongCorrectionBits;
+  const std::uint64_t pawns = pawnFormationHash(pos.WhitePawns, pos.BlackPawns),
+                      white = pieceFormationHash(pos.WhiteKnights, pos.WhiteBishopQueens, pos.WhiteRookQueens,
+                                                 pos.WhiteKing),
+                      black = pieceFormationHash(pos.BlackKnights, pos.BlackBishopQueens, pos.BlackRookQueens,
+                                                 pos.BlackKing);
+  return {&w.correction[side][pawns >> shift],
+          {&w.pieceCorrection[side][White][white >> shift], &w.pieceCorrection[side][Black][black >> shift]}};
+}
+
+// The static value `raw` corrected by `c` (correctionEntries): each entry
+// estimates the whole error, so they are averaged, the pawns' at half the
+// weight and each side's pieces' at a quarter; kept short of the mate scores.
+inline int correctedValue(const CorrectionEntries& c, int raw) {
+  if (!c.pawns) return raw;
+  const int sum = 2 * *c.pawns + *c.pieces[White] + *c.pieces[Black];
+  return std::clamp(raw + sum / (4 * CorrectionGrain), -StrongMateBound + 1, StrongMateBound - 1);
 }
 
 // A search of `depth` found the position worth `found` where its static
-// value was `raw`: its entry moves that way.
-inline void updateCorrection(std::int16_t& entry, int depth, int found, int raw) {
+// value was `raw`: its entries move that way.
+inline void updateCorrection(const CorrectionEntries& c, int depth, int found, int raw) {
   const int target = std::clamp(found - raw, -CorrectionMax, CorrectionMax) * CorrectionGrain;
   const int weight = std::min(depth + 1, CorrectionWeightMax);
-  entry = static_cast<std::int16_t>((entry * (CorrectionWeights - weight) + target * weight) / CorrectionWeights);
+  for (std::int16_t* entry : {c.pawns, c.pieces[White], c.pieces[Black]})
+    *entry = static_cast<std::int16_t>((*entry * (CorrectionWeights - weight) + target * weight) / CorrectionWeights);
 }
 
 // What every move of `pos` does to the key besides moving pieces, as far as
@@ -390,7 +413,7 @@ int qsearch(Thread& t, const Position& pos, int alpha, int beta, int ply) {
   // Step 2. Standing pat, unless in check: then every move is searched.
   const bool checked = w.inCheckAt[ply];
   const int rawValue = checked ? 0 : hit.found ? hit.eval : staticValue(w, pos, key);
-  const int standPat = checked ? -StrongInfinity : correctedValue(correctionEntry(w, pos), rawValue);
+  const int standPat = checked ? -StrongInfinity : correctedValue(correctionEntries(w, pos), rawValue);
   if (standPat >= beta) return standPat;
   const int originalAlpha = alpha;
   if (standPat > alpha) alpha = standPat;
@@ -495,7 +518,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = w.inCheckAt[ply];
   const int rawValue = checked ? 0 : hit.found ? hit.eval : staticValue(w, pos, key);
-  std::int16_t* const correction = correctionEntry(w, pos);
+  const CorrectionEntries correction = correctionEntries(w, pos);
   const int eval = checked ? -StrongInfinity : correctedValue(correction, rawValue);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
@@ -698,9 +721,9 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
   // The correction learns from quiet outcomes that bound the static value
   // from the side they lie on.
-  if (correction && !checked && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
+  if (correction.pawns && !checked && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
       !(bound == BoundLower && best <= eval) && !(bound == BoundUpper && best >= eval))
-    updateCorrection(*correction, depth, best, rawValue);
+    updateCorrection(correction, depth, best, rawValue);
   storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), rawValue, depth, bound);
   return best;
 }
@@ -800,6 +823,8 @@ void clearHistories(StrongWorker& w) {
   std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
   std::fill(&w.continuation[0][0], &w.continuation[0][0] + 13 * 64 * 13 * 64, std::int16_t{0});
   std::fill(&w.correction[0][0], &w.correction[0][0] + 2 * (1 << StrongCorrectionBits), std::int16_t{0});
+  std::fill(&w.pieceCorrection[0][0][0], &w.pieceCorrection[0][0][0] + 4 * (1 << StrongCorrectionBits),
+            std::int16_t{0});
 }
 
 // The quiescence search without a table, keeping in `leaf` the position its

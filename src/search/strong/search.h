@@ -53,7 +53,8 @@ struct StaticValueCache {
 };
 
 // One search thread's own records.
-// The correction history's entries per side: pawn formations, by their hash's top bits.
+// The correction history's entries per side: pawn formations, or one colour's other pieces, by
+// their hash's top bits.
 constexpr int StrongCorrectionBits = 14;
 
 struct StrongWorker {
@@ -71,6 +72,8 @@ struct StrongWorker {
   // [side to move][pawn formation]: what searches found the static value off
   // by, a running average in 64ths of a centipawn.
   std::int16_t correction[2][1 << StrongCorrectionBits];
+  // [side to move][colour][that colour's pieces but pawns]: the same.
+  std::int16_t pieceCorrection[2][2][1 << StrongCorrectionBits];
   bool inCheckAt[MaxPly];  // the side to move is in check at the ply: set by the node before, read by the node
   StrongPawnTable pawnTable;
   StaticValueCache staticValues;
