@@ -242,10 +242,17 @@ TEST_F(Strong, TheHardLimitStopsTheSearch) {
   EXPECT_LE(s.counters.node, 4u * 1024u);
 }
 
+// One thread finds this mate at its distance (FindsMatesAtTheirDistance).
+// With two, the other thread's table entries may cut the first thread's
+// shorter line off and leave it a mate a move longer, in about one search
+// of a hundred, as the threads' timing falls: the test wants a mate, not
+// its distance.
 TEST_F(Strong, TwoThreadsFindTheMateAndCountBothThreadsNodes) {
   setStrongThreads(*strong, 2);
   const MoveEntry best = searchFrom(positionFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1"), 12);
-  EXPECT_EQ(movesToMate(reportedValue(entryScore(best))), 2);
+  const int mateIn = movesToMate(reportedValue(entryScore(best)));
+  EXPECT_GE(mateIn, 2);
+  EXPECT_LE(mateIn, 3);
   EXPECT_GT(strong->workers[1]->nodes.load(), 0u);
   EXPECT_GE(s.counters.node, strong->workers[0]->nodes.load() + strong->workers[1]->nodes.load());
 }
