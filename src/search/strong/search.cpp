@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <type_traits>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -339,9 +341,10 @@ inline std::uint64_t pieceFormationHash(Bitboard knights, Bitboard bishopQueens,
 }
 
 // The correction history's entries of `pos`: by its pawn formation and by
-// each side's other pieces; none without pawns: there the evaluation knows
-// its dead draws and the endings have little in common, so the value is
-// left as it is.
+// each side's other pieces. Without pawns there are none (all null): there
+// the evaluation knows its dead draws and the endings have little in
+// common, so the value is left as it is. A node in check, which has no
+// static value, leaves them null too.
 struct CorrectionEntries {
   std::int16_t* pawns;      // null for none
   std::int16_t* pieces[2];  // White's, Black's
@@ -518,7 +521,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   // Step 3. The static evaluation, and whether it rose over two plies.
   const bool checked = w.inCheckAt[ply];
   const int rawValue = checked ? 0 : hit.found ? hit.eval : staticValue(w, pos, key);
-  const CorrectionEntries correction = correctionEntries(w, pos);
+  const CorrectionEntries correction = checked ? CorrectionEntries{} : correctionEntries(w, pos);
   const int eval = checked ? -StrongInfinity : correctedValue(correction, rawValue);
   w.staticEval[ply] = eval;
   const bool improving = !checked && ply >= 2 && eval > w.staticEval[ply - 2];
@@ -721,7 +724,7 @@ int searchNode(Thread& t, const Position& pos, int depth, int alpha, int beta, i
   const int bound = best >= beta ? BoundLower : best > originalAlpha ? BoundExact : BoundUpper;
   // The correction learns from quiet outcomes that bound the static value
   // from the side they lie on.
-  if (correction.pawns && !checked && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
+  if (correction.pawns && (!bestMove || isQuiet(bestMove)) && absolute(best) < StrongMateBound &&
       !(bound == BoundLower && best <= eval) && !(bound == BoundUpper && best >= eval))
     updateCorrection(correction, depth, best, rawValue);
   storeTable(t.strong.table, key, bestMove ? packMove(bestMove) : 0, scoreToTable(best, ply), rawValue, depth, bound);
@@ -818,13 +821,19 @@ void iterate(Thread& t, const Position& root, int maxDepth, int threadIndex) {
   }
 }
 
+// Zeroes an array of plain numbers, whatever its shape.
+template <class Array>
+void zeroArray(Array& array) {
+  static_assert(std::is_array_v<Array> && std::is_trivially_copyable_v<Array>, "an array of plain numbers");
+  std::memset(&array, 0, sizeof array);
+}
+
 void clearHistories(StrongWorker& w) {
-  std::fill(&w.history[0][0], &w.history[0][0] + 2 * 64 * 64, std::int16_t{0});
-  std::fill(&w.counterMoves[0], &w.counterMoves[0] + 13 * 64, Move{0});
-  std::fill(&w.continuation[0][0], &w.continuation[0][0] + 13 * 64 * 13 * 64, std::int16_t{0});
-  std::fill(&w.correction[0][0], &w.correction[0][0] + 2 * (1 << StrongCorrectionBits), std::int16_t{0});
-  std::fill(&w.pieceCorrection[0][0][0], &w.pieceCorrection[0][0][0] + 4 * (1 << StrongCorrectionBits),
-            std::int16_t{0});
+  zeroArray(w.history);
+  zeroArray(w.counterMoves);
+  zeroArray(w.continuation);
+  zeroArray(w.correction);
+  zeroArray(w.pieceCorrection);
 }
 
 // The quiescence search without a table, keeping in `leaf` the position its

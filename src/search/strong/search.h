@@ -52,11 +52,11 @@ struct StaticValueCache {
   std::uint64_t entries[1 << Bits];
 };
 
-// One search thread's own records.
 // The correction history's entries per side: pawn formations, or one colour's other pieces, by
 // their hash's top bits.
 constexpr int StrongCorrectionBits = 14;
 
+// One search thread's own records.
 struct StrongWorker {
   Key path[HistorySize + MaxPly + 2];  // keys of the game's positions, then of the tree's
   int pathRoot;                        // index of the root's key in path
